@@ -1,0 +1,164 @@
+#include "platform/form.h"
+
+#include <exception>
+
+#include "platform/application.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace {
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+}  // namespace
+
+Form::Form(const FormDesign& design)
+    : font_(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        design.fontName)) {
+    RECT outer{0, 0, design.clientWidth, design.clientHeight};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    Application& application = Application::Instance();
+    CreateHandle(design.className, kExStyle, kStyle, design.left, design.top, outer.right - outer.left,
+                 outer.bottom - outer.top, application.Handle(),
+                 LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+    SetWindowTextW(Handle(), design.caption);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+}
+
+void Form::FinishCreate() {
+    if (!OnCreate) {
+        return;
+    }
+    try {
+        OnCreate(*this);
+    } catch (...) {
+        Application::Instance().HandleException(std::current_exception());
+    }
+}
+
+bool Form::IsMainForm() const { return Application::Instance().MainForm() == this; }
+
+void Form::Close() {
+    bool canClose = true;
+    if (OnCloseQuery) {
+        OnCloseQuery(*this, canClose);
+    }
+    if (!canClose) {
+        return;
+    }
+    if (IsMainForm()) {
+        Application::Instance().Terminate();
+    } else {
+        Hide();
+    }
+}
+
+void Form::Show() {
+    if (!Visible() && IsMainForm()) {
+        ApplyMonitorRule();
+    }
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Form::ApplyMonitorRule() {
+    Screen& screen = Screen::Instance();
+    if (screen.MonitorCount() == 0) {
+        return;
+    }
+    const HMONITOR target = screen.Monitor(0);
+    const HMONITOR current = MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+    if (current == target) {
+        return;
+    }
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const core::Point moved =
+        core::MoveToMonitor(ToRect(window), Screen::Describe(current).bounds, Screen::Describe(target).bounds);
+    SetWindowPos(Handle(), nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetTop(int top) {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    SetWindowPos(Handle(), nullptr, window.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetLeft(int left) {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    SetWindowPos(Handle(), nullptr, left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND Form::ActiveControl() const {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus)) {
+        return focus;
+    }
+    return activeControl_ && IsWindowEnabled(activeControl_) ? activeControl_ : nullptr;
+}
+
+void Form::FocusActiveControl() {
+    HWND control = ActiveControl();
+    if (!control) {
+        control = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    }
+    if (control && IsWindowEnabled(control)) {
+        SetFocus(control);
+    }
+}
+
+void Form::SetTabOrder(std::initializer_list<HWND> controls) {
+    HWND previous = HWND_TOP;
+    for (const HWND control : controls) {
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
+    }
+}
+
+void Form::ListenTo(HWND control, std::function<void(WORD)> listener) { listeners_[control] = std::move(listener); }
+
+void Form::SetMessageHandler(UINT message, std::function<void(Message&)> handler) {
+    messageHandlers_[message] = std::move(handler);
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto handler = messageHandlers_.find(message); handler != messageHandlers_.end()) {
+        Message record{message, wParam, lParam, 0};
+        handler->second(record);
+        return record.result;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (const auto listener = listeners_.find(reinterpret_cast<HWND>(lParam)); listener != listeners_.end()) {
+            listener->second(HIWORD(wParam));
+        }
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        // The main form is minimised by minimising the application window, which owns it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && IsMainForm()) {
+            Application::Instance().Minimize();
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) {
+                activeControl_ = focus;
+            }
+        } else {
+            FocusActiveControl();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace platform

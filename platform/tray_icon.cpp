@@ -1,0 +1,157 @@
+#include "platform/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "platform/application.h"
+
+namespace platform {
+
+namespace {
+
+constexpr UINT kIconId = 1;
+constexpr UINT kCallbackMessage = WM_USER + 0x400;
+// The first, smallest layout of NOTIFYICONDATAA: every shell version takes it.
+constexpr DWORD kNotifyIconDataSize = 88;
+
+// The tray image is kept as the bytes of an icon file with one image.
+HICON LoadTrayIcon() {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC resource = FindResourceW(module, L"TRAYICON", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    if (!resource) {
+        return nullptr;
+    }
+    const auto* file = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+    const DWORD fileSize = SizeofResource(module, resource);
+    constexpr DWORD kHeaderAndEntry = 6 + 16;
+    if (!file || fileSize < kHeaderAndEntry) {
+        return nullptr;
+    }
+    DWORD imageSize;
+    DWORD imageOffset;
+    std::memcpy(&imageSize, file + 6 + 8, sizeof imageSize);
+    std::memcpy(&imageOffset, file + 6 + 12, sizeof imageOffset);
+    if (imageOffset > fileSize || imageSize > fileSize - imageOffset) {
+        return nullptr;
+    }
+    return CreateIconFromResourceEx(const_cast<BYTE*>(file + imageOffset), imageSize, TRUE, 0x00030000, 16, 16,
+                                    LR_DEFAULTCOLOR);
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(Form& owner)
+    : owner_(owner), icon_(LoadTrayIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    CreateHandle(L"TTrayIconWindow", WS_EX_TOOLWINDOW, WS_POPUP, 0, 0, 0, 0, nullptr);
+    Application::Instance().AddHook(applicationWatch_);
+    owner_.AddHook(formWatch_);
+}
+
+TrayIcon::~TrayIcon() {
+    HideIcon();
+    owner_.RemoveHook(formWatch_);
+    Application::Instance().RemoveHook(applicationWatch_);
+}
+
+void TrayIcon::Loaded() {
+    if (StartMinimized) {
+        Application& application = Application::Instance();
+        application.ShowMainFormOnRun = false;
+        ShowWindow(application.Handle(), SW_HIDE);
+    }
+    if (IconVisible) {
+        ShowIcon();
+    }
+}
+
+void TrayIcon::ShowIcon() {
+    iconWanted_ = true;
+    NOTIFYICONDATAA data{};
+    data.cbSize = kNotifyIconDataSize;
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = icon_.Get();
+    Shell_NotifyIconA(NIM_ADD, &data);
+}
+
+void TrayIcon::HideIcon() {
+    if (!iconWanted_) {
+        return;
+    }
+    iconWanted_ = false;
+    NOTIFYICONDATAA data{};
+    data.cbSize = kNotifyIconDataSize;
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+void TrayIcon::PopupAtCursor() {
+    POINT cursor;
+    if (!PopupMenu || !PopupMenu->AutoPopup || !GetCursorPos(&cursor)) {
+        return;
+    }
+    Application::Instance().ProcessMessages();
+    if (owner_.ActiveControl()) {
+        SetForegroundWindow(owner_.Handle());
+    }
+    PopupMenu->Popup(Handle(), cursor);
+    // Without this the menu would not close when the user clicks elsewhere.
+    PostMessageW(owner_.Handle(), WM_NULL, 0, 0);
+}
+
+LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kCallbackMessage) {
+        if (Enabled && (lParam == WM_RBUTTONDOWN || (lParam == WM_LBUTTONDOWN && LeftPopup))) {
+            PopupAtCursor();
+        }
+        return 0;
+    }
+    if (message == taskbarCreated_) {
+        // The shell has come back without our icon; a program that cannot be reached is of no use.
+        if (iconWanted_) {
+            ShowIcon();
+        }
+        return 0;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (PopupMenu && HIWORD(wParam) == 0 && lParam == 0) {
+            PopupMenu->Dispatch(LOWORD(wParam));
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return 1;
+    default:
+        return Window::HandleMessage(message, wParam, lParam);
+    }
+}
+
+bool TrayIcon::ApplicationWatch::HookMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED && tray_.MinimizeToTray) {
+        Application::Instance().HideMainForm();
+        if (tray_.IconVisible) {
+            tray_.ShowIcon();
+        }
+    }
+    return false;
+}
+
+bool TrayIcon::FormWatch::HookMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    if (message == WM_SHOWWINDOW && wParam == 1 && lParam == 0) {
+        Application& application = Application::Instance();
+        application.Restore();
+        SetForegroundWindow(application.Handle());
+        SetForegroundWindow(tray_.owner_.Handle());
+    } else if (message == WM_WINDOWPOSCHANGED) {
+        if (const HWND active = tray_.owner_.ActiveControl()) {
+            SetFocus(active);
+        }
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include "platform/form.h"
+#include "platform/message_hook.h"
+#include "platform/popup_menu.h"
+#include "platform/unique_handles.h"
+#include "platform/window.h"
+
+namespace platform {
+
+// The program's icon in the notification area, with its menu; it also hides the main form when the
+// application is minimised and brings the form to the foreground whenever it is shown.
+class TrayIcon : private Window {
+public:
+    explicit TrayIcon(Form& owner);
+    ~TrayIcon() override;
+
+    PopupMenu* PopupMenu = nullptr;
+    bool LeftPopup = false;
+    bool StartMinimized = false;
+    bool MinimizeToTray = false;
+    bool IconVisible = true;
+    bool Enabled = true;
+
+    // The owner's design has loaded: start in the tray when asked to.
+    void Loaded();
+
+    HWND WindowHandle() const { return Handle(); }
+
+private:
+    class ApplicationWatch : public MessageHook {
+    public:
+        explicit ApplicationWatch(TrayIcon& tray) : tray_(tray) {}
+        bool HookMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    private:
+        TrayIcon& tray_;
+    };
+    class FormWatch : public MessageHook {
+    public:
+        explicit FormWatch(TrayIcon& tray) : tray_(tray) {}
+        bool HookMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    private:
+        TrayIcon& tray_;
+    };
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowIcon();
+    void HideIcon();
+    void PopupAtCursor();
+
+    Form& owner_;
+    UniqueIcon icon_;
+    UINT taskbarCreated_;
+    bool iconWanted_ = false;
+    ApplicationWatch applicationWatch_{*this};
+    FormWatch formWatch_{*this};
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "harness/fixture.h"
+
+namespace e2e {
+
+const std::vector<std::wstring> kOptionCaptions = {
+    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
+    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
+    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"ab Kanal",
+    L"zu Buttons"};
+
+void ProgramTest::SetUp() {
+    ASSERT_EQ(FindWindowA("TTarvikMainForm", nullptr), nullptr) << "an instance is still running";
+    hidsim::WriteDeviceTable({});
+    hidsim::ClearLogs();
+}
+
+void ProgramTest::TearDown() {
+    program_.reset();
+    EXPECT_TRUE(WaitFor([] { return !FindWindowA("TTarvikMainForm", nullptr); }, "no instance left", 5000));
+}
+
+Program& ProgramTest::Start() {
+    program_ = std::make_unique<Program>();
+    const DWORD id = program_->Id();
+    EXPECT_TRUE(WaitFor([id] { return MainWindowOf(id) && TrayWindowOf(id); }, "the program's windows"));
+    return *program_;
+}
+
+HWND ProgramTest::Main() const { return MainWindowOf(program_->Id()); }
+HWND ProgramTest::App() const { return ApplicationWindowOf(program_->Id()); }
+HWND ProgramTest::Tray() const { return TrayWindowOf(program_->Id()); }
+HWND ProgramTest::Control(const std::wstring& caption) const { return ChildWithText(Main(), caption); }
+HWND ProgramTest::SpinEdit() const { return ChildOfClass(Main(), L"Edit"); }
+HWND ProgramTest::UpDown() const { return ChildOfClass(Main(), L"msctls_updown32"); }
+
+void ProgramTest::SetDevices(const std::vector<hidsim::SimDevice>& devices) {
+    hidsim::WriteDeviceTable(devices);
+    hidsim::BroadcastDeviceChange();
+}
+
+hidsim::SimDevice ProgramTest::Adapter(unsigned instance, int deviceFile) {
+    return {instance, 0x07C0, 0x1110, 3, hidsim::DevicePath(deviceFile), false, false};
+}
+
+hidsim::SimDevice ProgramTest::OtherDevice(unsigned instance, int deviceFile) {
+    return {instance, 0x046D, 0xC077, 5, hidsim::DevicePath(deviceFile), false, false};
+}
+
+testing::AssertionResult ProgramTest::WaitShown(bool shown) {
+    return WaitFor([this, shown] { return (IsWindowVisible(Main()) != FALSE) == shown; },
+                   shown ? "the main window shown" : "the main window hidden");
+}
+
+bool ProgramTest::OptionControlsEnabled() const {
+    for (const auto& caption : kOptionCaptions) {
+        if (!IsWindowEnabled(Control(caption))) return false;
+    }
+    return IsWindowEnabled(SpinEdit()) != FALSE;
+}
+
+bool ProgramTest::OptionControlsDisabled() const {
+    for (const auto& caption : kOptionCaptions) {
+        if (IsWindowEnabled(Control(caption))) return false;
+    }
+    return !IsWindowEnabled(SpinEdit());
+}
+
+}  // namespace e2e

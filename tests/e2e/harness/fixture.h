@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/ui.h"
+#include "harness/wait.h"
+#include "sim_devices.h"
+
+namespace e2e {
+
+// Each test starts from an empty device table and empty logs, with no instance of the program running,
+// and ends with its instances gone.
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program and waits until its windows exist.
+    Program& Start();
+    Program& program() { return *program_; }
+    HWND Main() const;
+    HWND App() const;
+    HWND Tray() const;
+    HWND Control(const std::wstring& caption) const;
+    HWND SpinEdit() const;
+    HWND UpDown() const;
+
+    // Sets the present devices and tells the program, as Windows does when device nodes change.
+    static void SetDevices(const std::vector<hidsim::SimDevice>& devices);
+    // The adapter (or another HID device) on simulated device file n.
+    static hidsim::SimDevice Adapter(unsigned instance, int deviceFile);
+    static hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile);
+
+    testing::AssertionResult WaitShown(bool shown = true);
+    bool OptionControlsEnabled() const;
+    bool OptionControlsDisabled() const;
+
+private:
+    std::unique_ptr<Program> program_;
+};
+
+// The captions of the window's controls that are enabled only while an adapter is held.
+extern const std::vector<std::wstring> kOptionCaptions;
+
+}  // namespace e2e

@@ -1,0 +1,83 @@
+#include "harness/input.h"
+
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+void Send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Let the system deliver before the next act, as a person's pace would.
+    Sleep(30);
+}
+
+INPUT Mouse(DWORD flags, DWORD data = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = data;
+    return input;
+}
+
+INPUT Key(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+}  // namespace
+
+void MoveCursor(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    Sleep(30);
+}
+
+void ButtonDown(POINT screen, bool right) {
+    MoveCursor(screen);
+    Send({Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)});
+}
+
+void ButtonUp(bool right) { Send({Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)}); }
+
+void Click(POINT screen, bool right) {
+    ButtonDown(screen, right);
+    ButtonUp(right);
+}
+
+void ClickWindow(HWND window, int x, int y) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const POINT at{x < 0 ? (rect.left + rect.right) / 2 : rect.left + x,
+                   y < 0 ? (rect.top + rect.bottom) / 2 : rect.top + y};
+    Click(at);
+}
+
+void PressKey(WORD virtualKey, bool shift, bool control) {
+    std::vector<INPUT> inputs;
+    if (shift) inputs.push_back(Key(VK_SHIFT, false));
+    if (control) inputs.push_back(Key(VK_CONTROL, false));
+    inputs.push_back(Key(virtualKey, false));
+    inputs.push_back(Key(virtualKey, true));
+    if (control) inputs.push_back(Key(VK_CONTROL, true));
+    if (shift) inputs.push_back(Key(VK_SHIFT, true));
+    Send(inputs);
+}
+
+void TypeText(const std::wstring& text) {
+    for (const wchar_t c : text) {
+        const SHORT scan = VkKeyScanW(c);
+        PressKey(LOBYTE(scan), (HIBYTE(scan) & 1) != 0);
+    }
+}
+
+void TurnWheel(int notches) {
+    const int direction = notches > 0 ? 1 : -1;
+    for (int i = 0; i != notches; i += direction) {
+        Send({Mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(direction * WHEEL_DELTA))});
+    }
+}
+
+}  // namespace e2e

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+// Polls `condition` until it holds or `timeoutMs` has passed; on time-out says what it waited for.
+testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what,
+                                 DWORD timeoutMs = 5000);
+
+// Lets the program handle what it was sent; used where the test checks that nothing happens.
+void Settle(DWORD ms = 300);
+
+}  // namespace e2e

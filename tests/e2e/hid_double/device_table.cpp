@@ -1,0 +1,131 @@
+#include "device_table.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace hid_double {
+namespace {
+
+constexpr wchar_t kTablePath[] = L"C:\\hidsim\\devices.txt";
+constexpr wchar_t kCallLogPath[] = L"C:\\hidsim\\calls.log";
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class File {
+public:
+    explicit File(HANDLE handle) : handle_(handle) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() {
+        if (IsOpen()) CloseHandle(handle_);
+    }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::string ReadWholeFile(const wchar_t* path) {
+    File file(CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string text;
+    if (!file.IsOpen()) return text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+void AppendLine(const std::string& line) {
+    File file(CreateFileW(kCallLogPath, FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, 0, nullptr));
+    if (!file.IsOpen()) return;
+    DWORD written = 0;
+    WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+std::wstring Widen(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::optional<uint32_t> ParseNumber(const std::string& token, int base, uint32_t max) {
+    uint32_t value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value, base);
+    if (error != std::errc() || end != token.data() + token.size() || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<DescribedDevice> ParseLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string instance, vid, pid, outputLength, path;
+    if (!(in >> instance >> vid >> pid >> outputLength >> path)) return std::nullopt;
+    const auto instanceValue = ParseNumber(instance, 10, UINT32_MAX);
+    const auto vidValue = ParseNumber(vid, 16, 0xFFFF);
+    const auto pidValue = ParseNumber(pid, 16, 0xFFFF);
+    const auto lengthValue = ParseNumber(outputLength, 10, 0xFFFF);
+    if (!instanceValue || *instanceValue == 0 || !vidValue || !pidValue || !lengthValue) return std::nullopt;
+    DescribedDevice device;
+    device.instance = *instanceValue;
+    device.vid = static_cast<uint16_t>(*vidValue);
+    device.pid = static_cast<uint16_t>(*pidValue);
+    device.outputLength = static_cast<uint16_t>(*lengthValue);
+    device.path = Widen(path);
+    for (std::string flag; in >> flag;) {
+        if (flag == "noattr") {
+            device.noAttributes = true;
+        } else if (flag == "nocaps") {
+            device.noCaps = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return device;
+}
+
+// GetFinalPathNameByHandle answers "\\?\C:\..."; described paths may be written in any case or with '/'.
+std::wstring ComparablePath(const std::wstring& path) {
+    std::wstring plain = path.rfind(L"\\\\?\\", 0) == 0 ? path.substr(4) : path;
+    wchar_t full[MAX_PATH * 2];
+    const DWORD length = GetFullPathNameW(plain.c_str(), MAX_PATH * 2, full, nullptr);
+    if (length > 0 && length < MAX_PATH * 2) plain.assign(full, length);
+    CharUpperBuffW(plain.data(), static_cast<DWORD>(plain.size()));
+    return plain;
+}
+
+}  // namespace
+
+std::vector<DescribedDevice> ReadDeviceTable() {
+    std::vector<DescribedDevice> devices;
+    std::istringstream lines(ReadWholeFile(kTablePath));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const auto start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        if (auto device = ParseLine(line)) {
+            devices.push_back(*device);
+        } else {
+            // A typo in a test's table must show up in the call log rather than as a missing device.
+            AppendLine("ignored-line " + std::to_string(number) + "\n");
+        }
+    }
+    return devices;
+}
+
+std::optional<DescribedDevice> DeviceForHandle(HANDLE handle) {
+    wchar_t opened[MAX_PATH * 2];
+    const DWORD length = GetFinalPathNameByHandleW(handle, opened, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= MAX_PATH * 2) return std::nullopt;
+    const std::wstring openedPath = ComparablePath(std::wstring(opened, length));
+    for (const DescribedDevice& device : ReadDeviceTable()) {
+        if (ComparablePath(device.path) == openedPath) return device;
+    }
+    return std::nullopt;
+}
+
+void LogCall(const char* call, const std::optional<DescribedDevice>& device) {
+    AppendLine(std::string(call) + " " + (device ? std::to_string(device->instance) : std::string("unknown")) + "\n");
+}
+
+}  // namespace hid_double

@@ -1,0 +1,132 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "harness/fixture.h"
+
+namespace e2e {
+namespace {
+
+using MainWindowTest = ProgramTest;
+
+struct ExpectedControl {
+    const wchar_t* caption;
+    const wchar_t* className;
+    RECT rect;  // in the inner area; labels take their text's size
+};
+
+// The label's size follows its caption in the window's font, "MS Sans Serif" of height 13.
+SIZE LabelSize(const wchar_t* caption) {
+    const HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    RECT bounds{};
+    DrawTextW(dc, caption, -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return {bounds.right, bounds.bottom};
+}
+
+TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
+    Start();
+    const HWND main = Main();
+    EXPECT_EQ(ClientSize(main).cx, 246);
+    EXPECT_EQ(ClientSize(main).cy, 230);
+    const LONG style = GetWindowLongW(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "cannot be maximised";
+    EXPECT_FALSE(style & WS_THICKFRAME) << "cannot be resized";
+    EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+
+    const ExpectedControl checkBoxes[] = {
+        {L"X invertieren", L"Button", {16, 8, 233, 25}},
+        {L"Y invertieren", L"Button", {16, 32, 233, 49}},
+        {L"Z invertieren", L"Button", {16, 56, 233, 73}},
+        {L"rX invertieren", L"Button", {16, 80, 233, 97}},
+        {L"rY invertieren", L"Button", {16, 104, 233, 121}},
+        {L"Kanal 1 und 2 tauschen", L"Button", {16, 128, 233, 145}},
+        {L"Kanal 3 und 4 tauschen", L"Button", {16, 152, 233, 169}},
+        {L"Kanal  1,2 und Kanal 3,4 tauschen", L"Button", {16, 176, 233, 193}},
+    };
+    for (const ExpectedControl& expected : checkBoxes) {
+        const HWND box = Control(expected.caption);
+        ASSERT_TRUE(box) << "missing: " << testing::PrintToString(std::wstring(expected.caption));
+        const RECT rect = RectInParent(box);
+        EXPECT_EQ(ClassOf(box), expected.className);
+        EXPECT_TRUE(EqualRect(&rect, &expected.rect)) << testing::PrintToString(std::wstring(expected.caption));
+        EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX) << "two states only";
+        EXPECT_FALSE(IsWindowEnabled(box));
+        EXPECT_FALSE(IsChecked(box));
+    }
+
+    for (const auto& [caption, left, top] : {std::tuple{L"ab Kanal", 39, 204}, std::tuple{L"zu Buttons", 142, 204}}) {
+        const HWND label = Control(caption);
+        ASSERT_TRUE(label);
+        const RECT rect = RectInParent(label);
+        const SIZE size = LabelSize(caption);
+        EXPECT_EQ(ClassOf(label), L"Static");
+        EXPECT_EQ(rect.left, left);
+        EXPECT_EQ(rect.top, top);
+        EXPECT_EQ(rect.right - rect.left, size.cx) << "sized to its caption";
+        EXPECT_EQ(rect.bottom - rect.top, size.cy);
+        EXPECT_EQ(size.cy, 13) << "a character height of 13 pixels";
+        EXPECT_FALSE(IsWindowEnabled(label));
+    }
+
+    const HWND spin = SpinEdit();
+    const HWND upDown = UpDown();
+    ASSERT_TRUE(spin);
+    ASSERT_TRUE(upDown);
+    RECT spinRect = RectInParent(spin);
+    const RECT upDownRect = RectInParent(upDown);
+    UnionRect(&spinRect, &spinRect, &upDownRect);
+    const RECT designed{96, 200, 137, 224};
+    EXPECT_TRUE(EqualRect(&spinRect, &designed)) << "edit and buttons fill 41 x 24 at 96, 200";
+    EXPECT_EQ(TextOf(spin), L"12");
+    EXPECT_TRUE(GetWindowLongW(spin, GWL_STYLE) & ES_RIGHT);
+    EXPECT_EQ(SendMessageW(spin, EM_GETLIMITTEXT, 0, 0), 2);
+    EXPECT_FALSE(IsWindowEnabled(spin));
+    EXPECT_FALSE(IsWindowEnabled(upDown));
+    int low = 0, high = 0;
+    SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 3);
+    EXPECT_EQ(high, 12);
+    EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, 0), 12);
+}
+
+TEST_F(MainWindowTest, TabOrderRunsDownTheBoxesToTheSpinEdit) {
+    Start();
+    std::vector<std::wstring> order;
+    // Tab walks the tab stops in window order; while disabled they are skipped, so read the order itself.
+    for (HWND child = GetWindow(Main(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) {
+            order.push_back(ClassOf(child) == L"Edit" ? L"spin edit" : TextOf(child));
+        }
+    }
+    const std::vector<std::wstring> expected = {L"X invertieren",
+                                                L"Y invertieren",
+                                                L"Z invertieren",
+                                                L"rX invertieren",
+                                                L"rY invertieren",
+                                                L"Kanal 1 und 2 tauschen",
+                                                L"Kanal 3 und 4 tauschen",
+                                                L"Kanal  1,2 und Kanal 3,4 tauschen",
+                                                L"spin edit"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MainWindowTest, OuterBottomRightCornerMeetsTheWorkArea) {
+    Start();
+    const RECT window = WindowRect(Main());
+    const RECT work = PrimaryWorkArea();
+    EXPECT_EQ(window.right, work.right);
+    EXPECT_EQ(window.bottom, work.bottom);
+}
+
+}  // namespace
+}  // namespace e2e
