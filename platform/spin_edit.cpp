@@ -95,8 +95,8 @@ SpinEdit::SpinEdit(HWND parent, const Design& design, HFONT font, int controlId)
     }
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(edit_, EM_SETLIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
-    // With UDS_ALIGNRIGHT the buddy gives up the buttons' width: both together keep the designed rectangle.
     SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
+    FitIntoDesign(design);
     SendMessageW(upDown_, UDM_SETRANGE32, static_cast<WPARAM>(design.minValue), design.maxValue);
     SendMessageW(upDown_, UDM_SETPOS32, 0, model_.Value());
 
@@ -116,6 +116,20 @@ SpinEdit::~SpinEdit() {
     if (edit_) {
         DestroyWindow(edit_);
     }
+}
+
+void SpinEdit::FitIntoDesign(const Design& design) {
+    // UDS_ALIGNRIGHT picks the buttons' width and their overlap with the edit's border, but may leave a gap
+    // on the right (Wine does): move both so that together they cover exactly the designed rectangle.
+    RECT edit{};
+    RECT upDown{};
+    GetWindowRect(edit_, &edit);
+    GetWindowRect(upDown_, &upDown);
+    const int upDownWidth = upDown.right - upDown.left;
+    const int overlap = edit.right - upDown.left;
+    const int upDownLeft = design.left + design.width - upDownWidth;
+    MoveWindow(upDown_, upDownLeft, design.top, upDownWidth, design.height, FALSE);
+    MoveWindow(edit_, design.left, design.top, upDownLeft + overlap - design.left, design.height, FALSE);
 }
 
 void SpinEdit::SetEnabled(bool enabled) {
@@ -175,7 +189,7 @@ LRESULT SpinEdit::HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             }
             break;
         case WM_MOUSEWHEEL:
-            Step(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? +1 : -1);
+            StepByWheel(wParam);
             return 0;
         case WM_PASTE:
             PasteFromClipboard();
@@ -301,6 +315,11 @@ void SpinEdit::CutToClipboard() {
 
 void SpinEdit::Step(int direction) {
     Perform([this, direction] { return model_.Step(direction); });
+}
+
+void SpinEdit::StepByWheel(WPARAM wParam) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    Step((delta > 0) - (delta < 0));  // one step per message, however far the wheel turned
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ private:
     static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
 
+    void FitIntoDesign(const Design& design);
     LRESULT HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleChar(wchar_t character);
     bool HandleKeyDown(WPARAM key);
@@ -51,6 +52,7 @@ private:
     void PasteFromClipboard();
     void CutToClipboard();
     void Step(int direction);
+    void StepByWheel(WPARAM wParam);
 
     // Held-button repeat, driven by our own timer on the up-down.
     int ButtonAt(LPARAM point) const;  // +1 upper half, -1 lower half, 0 outside

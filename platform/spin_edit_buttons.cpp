@@ -53,7 +53,7 @@ LRESULT SpinEdit::HandleUpDownMessage(UINT message, WPARAM wParam, LPARAM lParam
             }
             break;
         case WM_MOUSEWHEEL:
-            Step(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? +1 : -1);
+            StepByWheel(wParam);
             return 0;
     }
     return DefSubclassProc(upDown_, message, wParam, lParam);

@@ -66,6 +66,9 @@ wine_session_start() {
     wine_session_display "$display" || return 1
     wine_session_prefix
     wineserver -p
+    # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a test run that
+    # started them would wait for them to close its output.
+    wine cmd /c ver </dev/null >/dev/null 2>&1
     cp "$build/tests/e2e/hid_double/hid.dll" "$build/tests/e2e/hid_double/setupapi.dll" \
         "$WINEPREFIX/drive_c/windows/system32/"
     mkdir -p "$HIDSIM_DIR"

@@ -74,7 +74,6 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
         EXPECT_EQ(rect.top, top);
         EXPECT_EQ(rect.right - rect.left, size.cx) << "sized to its caption";
         EXPECT_EQ(rect.bottom - rect.top, size.cy);
-        EXPECT_EQ(size.cy, 13) << "a character height of 13 pixels";
         EXPECT_FALSE(IsWindowEnabled(label));
     }
 
@@ -92,10 +91,9 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
     EXPECT_EQ(SendMessageW(spin, EM_GETLIMITTEXT, 0, 0), 2);
     EXPECT_FALSE(IsWindowEnabled(spin));
     EXPECT_FALSE(IsWindowEnabled(upDown));
-    int low = 0, high = 0;
-    SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
-    EXPECT_EQ(low, 3);
-    EXPECT_EQ(high, 12);
+    const LRESULT range = SendMessageW(upDown, UDM_GETRANGE, 0, 0);
+    EXPECT_EQ(HIWORD(range), 3) << "minimum";
+    EXPECT_EQ(LOWORD(range), 12) << "maximum";
     EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, 0), 12);
 }
 

@@ -23,6 +23,13 @@ Program& ProgramTest::Start() {
     program_ = std::make_unique<Program>();
     const DWORD id = program_->Id();
     EXPECT_TRUE(WaitFor([id] { return MainWindowOf(id) && TrayWindowOf(id); }, "the program's windows"));
+    // The window is made at its design position and placed once the whole design has loaded.
+    EXPECT_TRUE(WaitFor(
+        [id] {
+            const RECT rect = WindowRect(MainWindowOf(id));
+            return rect.left != 192 || rect.top != 119;
+        },
+        "the main window placed"));
     return *program_;
 }
 
