@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils
-          imagemagick)
+          imagemagick nsis)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -19,8 +19,8 @@ void ProgramTest::TearDown() {
     EXPECT_TRUE(WaitFor([] { return !FindWindowA("TTarvikMainForm", nullptr); }, "no instance left", 5000));
 }
 
-Program& ProgramTest::Start() {
-    program_ = std::make_unique<Program>();
+Program& ProgramTest::Start(const wchar_t* path) {
+    program_ = std::make_unique<Program>(path);
     const DWORD id = program_->Id();
     EXPECT_TRUE(WaitFor([id] { return MainWindowOf(id) && TrayWindowOf(id); }, "the program's windows"));
     // The window is made at its design position and placed once the whole design has loaded.

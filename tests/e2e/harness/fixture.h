@@ -23,7 +23,7 @@ protected:
     void TearDown() override;
 
     // Starts the program and waits until its windows exist.
-    Program& Start();
+    Program& Start(const wchar_t* path = TARVIK_PROGRAM);
     Program& program() { return *program_; }
     HWND Main() const;
     HWND App() const;

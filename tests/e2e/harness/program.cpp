@@ -7,11 +7,11 @@
 
 namespace e2e {
 
-Program::Program() {
-    std::wstring commandLine = L"\"" TARVIK_PROGRAM L"\"";
+Program::Program(const wchar_t* path) {
+    std::wstring commandLine = L"\"" + std::wstring(path) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(TARVIK_PROGRAM, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process_)) {
         throw std::runtime_error("TarvikRC.exe cannot be started");
     }

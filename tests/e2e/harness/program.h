@@ -9,7 +9,7 @@ namespace e2e {
 // One run of the real TarvikRC.exe, started as a user would start it: no arguments.
 class Program {
 public:
-    Program();
+    explicit Program(const wchar_t* path = TARVIK_PROGRAM);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     ~Program();
