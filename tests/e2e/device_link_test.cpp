@@ -20,6 +20,14 @@ using Captions = std::vector<std::wstring>;
 constexpr Report kXInverted = {0x00, 0x01, 0x0C};
 constexpr Report kNothingTicked = {0x00, 0x00, 0x0C};
 
+std::wstring NameOf(HWND window) {
+    const std::wstring className = ClassOf(window);
+    if (className == L"Edit") return L"spin edit";
+    if (className == L"TTarvikMainForm") return L"main window";
+    if (className == L"TApplication") return L"application window";
+    return TextOf(window);
+}
+
 // Wine reports no show or hide events, but it does report where the keyboard focus goes: disabling the
 // focused box drops the focus, and showing the window again gives it back. So a let-go that is taken straight
 // back leaves one focus event, and a step that changes nothing leaves none.
@@ -39,7 +47,7 @@ public:
 
     bool Hooked() const { return hook_ != nullptr; }
 
-    // The captions of the controls of `processId` that took the focus since the last call.
+    // The controls of `processId` that took the focus since the last call.
     Captions Take(DWORD processId) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -53,10 +61,11 @@ public:
 
 private:
     static void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-        if (!active_ || object != OBJID_CLIENT || !window) return;
+        // Only the window's controls: on showing, the application window takes the focus on the way.
+        if (!active_ || object != OBJID_CLIENT || !window || GetAncestor(window, GA_ROOT) == window) return;
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        active_->events_.push_back({owner, ClassOf(window) == L"Edit" ? L"spin edit" : TextOf(window)});
+        active_->events_.push_back({owner, NameOf(window)});
     }
 
     static inline FocusTrail* active_ = nullptr;
@@ -156,8 +165,15 @@ SimDevice WithoutAttributes(SimDevice device) {
     return device;
 }
 
-std::string Attributes(unsigned instance) { return "attributes " + std::to_string(instance); }
-std::string Caps(unsigned instance) { return "caps " + std::to_string(instance); }
+std::string CallOn(const char* call, unsigned instance) {
+    std::string line = call;
+    line += ' ';
+    line += std::to_string(instance);
+    return line;
+}
+
+std::string Attributes(unsigned instance) { return CallOn("attributes", instance); }
+std::string Caps(unsigned instance) { return CallOn("caps", instance); }
 
 const Captions kFocusBack = {L"X invertieren"};
 
@@ -274,8 +290,8 @@ const Scenario kScenarios[] = {
      {{"start", {Other(3, 3), Other(4, 4)}, UserAct::Nothing, false, false, {Attributes(3), Attributes(4)}, {}},
       {"window opened from the tray, then a device unplugged", {Other(3, 3)}, UserAct::ShowsWindow, true, false,
        {}, {}},
-      {"adapter plugged in", {Other(3, 3), A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)},
-       kFocusBack}},
+      // The window stays up, so no box gets the focus.
+      {"adapter plugged in", {Other(3, 3), A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, {}}},
      1},
     {"DeviceThatCannotBeOpenedIsTriedAgainAtTheNextRescan",
      {{"start", {WithPath(A(1, 1), kMissingPath)}, UserAct::Nothing, false, false, {}, {}},
@@ -346,7 +362,9 @@ protected:
         Settle();
         EXPECT_EQ(hidsim::ReadReports(heldFile), std::vector<Report>{kXInverted}) << "dev" << heldFile;
         for (int file : otherFiles) {
-            if (file != heldFile) EXPECT_TRUE(hidsim::ReadReports(file).empty()) << "dev" << file;
+            if (file != heldFile) {
+                EXPECT_TRUE(hidsim::ReadReports(file).empty()) << "dev" << file;
+            }
         }
     }
 
@@ -502,7 +520,7 @@ TEST_F(DeviceLinkTest, TabRunsFromTheFirstBoxToTheSpinEditAndAround) {
         PressKey(VK_TAB);
         WaitFor([&] { return FocusOf(Main()) != before; }, "the focus moved");
         const HWND focused = FocusOf(Main());
-        order.push_back(ClassOf(focused) == L"Edit" ? L"spin edit" : TextOf(focused));
+        order.push_back(NameOf(focused));
     }
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(hidsim::ReadReports(1).empty()) << "moving the focus sends nothing";

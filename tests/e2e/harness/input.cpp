@@ -20,6 +20,20 @@ INPUT Mouse(DWORD flags, DWORD data = 0) {
     return input;
 }
 
+// Wine may still move the cursor back to where an earlier SetCursorPos put it (a late pointer event from
+// the X server), so every button event carries its own position.
+POINT lastPosition{};
+
+INPUT MouseAt(DWORD flags, POINT screen) {
+    const LONG width = GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = Mouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    // Rounded up, so that the system's scaling back down lands on the same pixel.
+    input.mi.dx = (screen.x * 65536 + width - 1) / width;
+    input.mi.dy = (screen.y * 65536 + height - 1) / height;
+    return input;
+}
+
 INPUT Key(WORD virtualKey, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -31,16 +45,17 @@ INPUT Key(WORD virtualKey, bool up) {
 }  // namespace
 
 void MoveCursor(POINT screen) {
+    lastPosition = screen;
     SetCursorPos(screen.x, screen.y);
     Sleep(30);
 }
 
 void ButtonDown(POINT screen, bool right) {
     MoveCursor(screen);
-    Send({Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)});
+    Send({MouseAt(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, screen)});
 }
 
-void ButtonUp(bool right) { Send({Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)}); }
+void ButtonUp(bool right) { Send({MouseAt(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, lastPosition)}); }
 
 void Click(POINT screen, bool right) {
     ButtonDown(screen, right);
