@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils
-          imagemagick nsis)
+          imagemagick nsis clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
