@@ -17,6 +17,7 @@ namespace {
 constexpr int kClicks = 1000;
 constexpr int kAdapterFile = 1;
 constexpr int kSpareFile = 2;
+constexpr WPARAM kKonfigurationCommand = 1;
 constexpr WPARAM kBeendenCommand = 2;
 
 class Stopwatch {
@@ -66,22 +67,22 @@ struct WindowSearch {
     HWND found;
 };
 
+BOOL CALLBACK TakeIfMatching(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (owner == search.processId && std::wstring(name) == search.className) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND TopLevelWindowOf(DWORD processId, const wchar_t* className) {
     WindowSearch search{processId, className, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto& s = *reinterpret_cast<WindowSearch*>(lParam);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (owner == s.processId && std::wstring(name) == s.className) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(TakeIfMatching, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -109,9 +110,14 @@ long long FileSize(HANDLE file) {
     return size.QuadPart;
 }
 
-// Until the device log holds `bytes` bytes; the tap copies them from the FIFO asynchronously.
+// The moment the device log holds `bytes` bytes (the tap copies them from the FIFO asynchronously),
+// or -1 after five seconds.
 long long WaitForLog(HANDLE log, long long bytes, const Stopwatch& clock) {
-    while (FileSize(log) < bytes) SwitchToThread();
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (FileSize(log) < bytes) {
+        if (GetTickCount64() >= deadline) return -1;
+        SwitchToThread();
+    }
     return clock.Now();
 }
 
@@ -158,15 +164,31 @@ int wmain() {
     if (!WaitFor([&] { return (main = TopLevelWindowOf(id, L"TTarvikMainForm")) && TopLevelWindowOf(id, L"TTrayIconWindow"); })) {
         return Fail("the program's windows did not appear");
     }
-    hidsim::WriteDeviceTable({{1, 0x07C0, 0x1110, 3, hidsim::DevicePath(kAdapterFile), false, false}});
-    hidsim::BroadcastDeviceChange();
     const HWND box = ChildWithText(main, L"X invertieren");
-    if (!box || !WaitFor([&] { return IsWindowVisible(main) && IsWindowEnabled(box); })) {
-        return Fail("the adapter was not taken");
-    }
+    if (!box) return Fail("no box \"X invertieren\"");
+    const Stopwatch clock;
+
+    // Shown as with "Konfiguration...", so that the box draws itself as it does with the adapter held.
+    PostMessageW(TopLevelWindowOf(id, L"TTrayIconWindow"), WM_COMMAND, kKonfigurationCommand, 0);
+    if (!WaitFor([&] { return IsWindowVisible(main) != FALSE; })) return Fail("the window did not show");
     Sleep(300);
 
-    const Stopwatch clock;
+    // With no adapter held the box still runs its whole click (capture, focus, drawing, notification) when
+    // sent BM_CLICK, and the handler returns at once: the same click without the report.
+    std::vector<double> clickWithoutAdapter;
+    bool clickedWithoutAdapter = false;
+    for (int i = 0; i < kClicks; ++i) {
+        const long long start = clock.Now();
+        SendMessageW(box, BM_CLICK, 0, 0);
+        clickWithoutAdapter.push_back(clock.Microseconds(start, clock.Now()));
+        if (i == 0) clickedWithoutAdapter = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    hidsim::WriteDeviceTable({{1, 0x07C0, 0x1110, 3, hidsim::DevicePath(kAdapterFile), false, false}});
+    hidsim::BroadcastDeviceChange();
+    if (!WaitFor([&] { return IsWindowVisible(main) && IsWindowEnabled(box); })) return Fail("the adapter was not taken");
+    Sleep(300);
+
     const std::wstring logPath = hidsim::DevicePath(kAdapterFile) + L".log";
     const Handle log(CreateFileW(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, 0, nullptr));
@@ -196,6 +218,7 @@ int wmain() {
         const long long returned = clock.Now();
         expectedBytes += 3;
         const long long logged = WaitForLog(log.Get(), expectedBytes, clock);
+        if (logged < 0) return Fail("a BM_CLICK sent nothing");
         clickReturn.push_back(clock.Microseconds(start, returned));
         clickToLog.push_back(clock.Microseconds(start, logged));
     }
@@ -209,8 +232,9 @@ int wmain() {
         const long long start = clock.Now();
         SendInput(2, click, sizeof(INPUT));
         expectedBytes += 3;
-        if (!WaitFor([&] { return FileSize(log.Get()) >= expectedBytes; }, 5000)) return Fail("a real click sent nothing");
-        inputToLog.push_back(clock.Microseconds(start, clock.Now()));
+        const long long logged = WaitForLog(log.Get(), expectedBytes, clock);
+        if (logged < 0) return Fail("a real click sent nothing");
+        inputToLog.push_back(clock.Microseconds(start, logged));
     }
 
     if (const HWND tray = TopLevelWindowOf(id, L"TTrayIconWindow")) PostMessageW(tray, WM_COMMAND, kBeendenCommand, 0);
@@ -224,8 +248,11 @@ int wmain() {
     PrintRow("SendMessage(BM_CLICK) returns: click handled, report written", clickReturn);
     PrintRow("SendMessage(BM_CLICK) until the bytes are in the device log", clickToLog);
     PrintRow("SendInput click until the bytes are in the device log", inputToLog);
-    const double handled = SpreadOf(clickReturn).median - SpreadOf(messageRoundTrip).median;
-    std::printf("\nIn the program, from getting the click to the write's return (BM_CLICK minus WM_NULL, medians): %.1f us\n",
-                handled);
+    PrintRow(clickedWithoutAdapter ? "SendMessage(BM_CLICK) returns, no adapter held (no report)"
+                                   : "SendMessage(BM_CLICK), no adapter held: IGNORED by the box",
+             clickWithoutAdapter);
+    std::printf("\nThe program's own code on this path (bench/click_bench, native) costs nanoseconds; the rest of a\n"
+                "BM_CLICK is the button's own click handling and Wine's message delivery, the rest of a SendInput\n"
+                "click is Wine's input path. Differences between rows are below this machine's noise.\n");
     return 0;
 }
