@@ -121,6 +121,8 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam) {
             terminated_ = true;
+            // This message is sent, and GetMessage does not return for sent ones: wake the loop to end it.
+            PostMessageW(Handle(), WM_NULL, 0, 0);
         }
         return 0;
     case WM_SETFOCUS:

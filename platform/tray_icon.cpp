@@ -95,9 +95,8 @@ void TrayIcon::PopupAtCursor() {
         return;
     }
     Application::Instance().ProcessMessages();
-    if (owner_.ActiveControl()) {
-        SetForegroundWindow(owner_.Handle());
-    }
+    // The menu takes keys and closes on a click elsewhere only while our thread is in the foreground.
+    SetForegroundWindow(owner_.ActiveControl() ? owner_.Handle() : Handle());
     PopupMenu->Popup(Handle(), cursor);
     // Without this the menu would not close when the user clicks elsewhere.
     PostMessageW(owner_.Handle(), WM_NULL, 0, 0);

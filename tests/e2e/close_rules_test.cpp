@@ -1,0 +1,221 @@
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "harness/tray_fixture.h"
+
+namespace e2e {
+namespace {
+
+using CloseRulesTest = TrayProgramTest;
+
+struct Box {
+    const wchar_t* caption;
+    BYTE bit;
+};
+
+// Ticks the boxes one after another; each close or minimise case adds one and checks all.
+const Box kBoxes[] = {{L"X invertieren", 0x01},          {L"Z invertieren", 0x04},
+                      {L"rX invertieren", 0x08},         {L"rY invertieren", 0x10},
+                      {L"Kanal 1 und 2 tauschen", 0x20}, {L"Kanal 3 und 4 tauschen", 0x40}};
+
+struct Request {
+    const char* name;
+    std::function<void(HWND main, HWND app)> make;
+};
+
+const Request kCloseRequests[] = {
+    {"the close button, clicked", [](HWND main, HWND) { Click(PointWhereHitTestIs(main, HTCLOSE)); }},
+    {"Alt+F4", [](HWND, HWND) { PressAltF4(); }},
+    {"Close in the system menu", [](HWND main, HWND) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"Close on the taskbar button's menu", [](HWND, HWND app) { PostMessageW(app, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"WM_CLOSE to the application window", [](HWND, HWND app) { PostMessageW(app, WM_CLOSE, 0, 0); }},
+    {"WM_CLOSE to the main window", [](HWND main, HWND) { PostMessageW(main, WM_CLOSE, 0, 0); }},
+};
+
+const Request kMinimiseRequests[] = {
+    {"the minimise button, clicked", [](HWND main, HWND) { Click(PointWhereHitTestIs(main, HTMINBUTTON)); }},
+    {"Minimize in the system menu", [](HWND main, HWND) { PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+};
+
+class HideRuleTest : public CloseRulesTest {
+protected:
+    // Each request hides the window and its taskbar button and changes nothing else; "Konfiguration..."
+    // brings it back, normal and not minimised, and the next box click reaches the held adapter.
+    void ExpectEachOnlyHides(const std::vector<Request>& requests) {
+        Program& running = Start();
+        ASSERT_TRUE(PlugAdapter());
+        ASSERT_TRUE(WaitInFront());
+        BYTE bits = 0x02;
+        ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", bits));
+        size_t box = 0;
+        for (const Request& request : requests) {
+            SCOPED_TRACE(request.name);
+            request.make(Main(), App());
+            EXPECT_TRUE(WaitShown(false));
+            EXPECT_TRUE(WaitFor([this] { return !IsWindowVisible(App()); }, "the taskbar button gone"));
+            Settle();
+            EXPECT_TRUE(running.Running());
+            EXPECT_TRUE(VisibleTopLevelWindowsOf(running.Id()).empty());
+            EXPECT_TRUE(IconOnScreen()) << "the icon stays";
+            EXPECT_TRUE(AdapterOpen()) << "the adapter stays held";
+            EXPECT_TRUE(OptionControlsEnabled());
+            for (const Box& each : kBoxes) {
+                EXPECT_EQ(IsChecked(Control(each.caption)), (bits & each.bit) != 0);
+            }
+
+            Konfiguration();
+            ASSERT_TRUE(WaitShown());
+            EXPECT_TRUE(WaitFor([this] { return IsWindowVisible(App()) != FALSE; }, "the taskbar button back"));
+            EXPECT_TRUE(WaitInFront());
+            EXPECT_FALSE(IsIconic(Main()));
+            EXPECT_FALSE(IsIconic(App()));
+            bits |= kBoxes[box].bit;
+            EXPECT_TRUE(ClickBoxAndExpectReport(kBoxes[box].caption, bits));
+            ++box;
+        }
+    }
+};
+
+TEST_F(HideRuleTest, EveryCloseRequestOnlyHidesTheWindow) {
+    ExpectEachOnlyHides({std::begin(kCloseRequests), std::end(kCloseRequests)});
+}
+
+TEST_F(HideRuleTest, MinimisingOnlyHidesTheWindow) {
+    ExpectEachOnlyHides({std::begin(kMinimiseRequests), std::end(kMinimiseRequests)});
+}
+
+TEST_F(CloseRulesTest, ACloseToTheHiddenWindowChangesNothing) {
+    Program& running = Start();
+    ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
+    PostMessageW(Main(), WM_CLOSE, 0, 0);
+    PostMessageW(App(), WM_CLOSE, 0, 0);
+    Settle();
+    EXPECT_TRUE(running.Running());
+    EXPECT_TRUE(VisibleTopLevelWindowsOf(running.Id()).empty());
+    EXPECT_TRUE(IconOnScreen());
+    Konfiguration();
+    EXPECT_TRUE(WaitShown()) << "still answering";
+}
+
+LRESULT Ask(HWND window, UINT message, WPARAM wParam) {
+    DWORD_PTR answer = 0xBAD;
+    SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+TEST_F(CloseRulesTest, EveryWindowSaysYesToTheSessionEndQuery) {
+    Program& running = Start();
+    ASSERT_TRUE(PlugAdapter());
+    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    // The application window and the tray window say yes without changing the close rule.
+    EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
+    EXPECT_EQ(Ask(Tray(), WM_QUERYENDSESSION, 0), 1);
+    PostMessageW(Main(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitShown(false));
+    Settle();
+    EXPECT_TRUE(running.Running());
+
+    Konfiguration();
+    ASSERT_TRUE(WaitShown());
+    EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
+    Settle();
+    EXPECT_TRUE(running.Running());
+    EXPECT_TRUE(IsWindowVisible(Main()));
+    EXPECT_TRUE(IsWindowVisible(App()));
+    EXPECT_TRUE(OptionControlsEnabled());
+    EXPECT_TRUE(IsChecked(Control(L"Y invertieren")));
+    EXPECT_TRUE(AdapterOpen());
+    EXPECT_TRUE(ClickBoxAndExpectReport(L"Z invertieren", 0x06));
+}
+
+struct CancelledEndCase {
+    const char* name;
+    bool adapter;  // and so the window shown
+    Request close;
+};
+
+const CancelledEndCase kCancelledEndCases[] = {
+    {"in the tray, WM_CLOSE to the main window", false, kCloseRequests[5]},
+    {"shown with the adapter, WM_CLOSE to the main window", true, kCloseRequests[5]},
+    {"shown with the adapter, the close button", true, kCloseRequests[0]},
+    {"shown with the adapter, Alt+F4", true, kCloseRequests[1]},
+    {"shown with the adapter, Close on the taskbar button's menu", true, kCloseRequests[3]},
+};
+
+TEST_F(CloseRulesTest, AfterACancelledSessionEndACloseEndsTheProgram) {
+    for (const CancelledEndCase& test : kCancelledEndCases) {
+        SCOPED_TRACE(test.name);
+        Program& running = Start();
+        if (test.adapter) {
+            ASSERT_TRUE(PlugAdapter());
+            ASSERT_TRUE(WaitInFront());
+            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+        }
+        const auto visible = VisibleTopLevelWindowsOf(running.Id());
+        EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
+        EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 0), 0);
+        Settle();
+        EXPECT_TRUE(running.Running()) << "the session goes on, and so does the program";
+        EXPECT_EQ(VisibleTopLevelWindowsOf(running.Id()), visible);
+        EXPECT_TRUE(test.adapter ? OptionControlsEnabled() : OptionControlsDisabled());
+        const auto calls = hidsim::ReadCalls();
+
+        const HWND main = Main();
+        const HWND app = App();
+        test.close.make(main, app);
+        const Ending ending = FollowToTheEnd(main, app);
+        EXPECT_EQ(ending.exitCode, std::optional<DWORD>(0));
+        if (test.adapter) {
+            EXPECT_FALSE(ending.hiddenOnTheWay) << "the close passed without hiding the window first";
+        }
+        EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
+        EXPECT_FALSE(AdapterOpen());
+        EXPECT_EQ(hidsim::ReadCalls(), calls);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheMainWindowIsAnsweredAndChangesNothing) {
+    Program& running = Start();
+    ASSERT_TRUE(PlugAdapter());
+    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
+    Settle();
+    EXPECT_TRUE(running.Running());
+    EXPECT_TRUE(IsWindowVisible(Main()));
+    EXPECT_TRUE(OptionControlsEnabled());
+    EXPECT_TRUE(AdapterOpen());
+    // No session-end query came first, so a close still only hides.
+    PostMessageW(Main(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitShown(false));
+    Settle();
+    EXPECT_TRUE(running.Running());
+}
+
+TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheApplicationWindowEndsTheProgram) {
+    for (const bool adapter : {false, true}) {
+        SCOPED_TRACE(adapter ? "shown with the adapter" : "in the tray");
+        Program& running = Start();
+        if (adapter) {
+            ASSERT_TRUE(PlugAdapter());
+            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+        }
+        ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
+        EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
+        EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
+        EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
+        Ask(App(), WM_ENDSESSION, 1);
+        // Nothing else comes: the session end alone ends the program.
+        EXPECT_EQ(running.WaitForExit(), std::optional<DWORD>(0));
+        EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
+        EXPECT_FALSE(AdapterOpen());
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace e2e
