@@ -1,8 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -91,7 +90,8 @@ public:
     const std::wstring& Path() const { return path_; }
 
     bool OpenedByNobody() const {
-        const HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE file =
+            CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         CloseHandle(file);
         return true;
@@ -121,6 +121,8 @@ public:
         GetSystemDirectoryW(system, MAX_PATH);
         library_ = std::wstring(system) + L"\\hid.dll";
         away_ = library_ + L".devlink-away";
+        // A driver that died during an earlier run may have left it away.
+        MoveFileW(away_.c_str(), library_.c_str());
         moved_ = MoveFileW(library_.c_str(), away_.c_str()) != FALSE;
     }
     HidLibraryAway(const HidLibraryAway&) = delete;
@@ -137,11 +139,11 @@ private:
     bool moved_ = false;
 };
 
-SimDevice A(unsigned instance, int deviceFile) {
+SimDevice AdapterAt(unsigned instance, int deviceFile) {
     return {instance, 0x07C0, 0x1110, 3, hidsim::DevicePath(deviceFile), false, false};
 }
 
-SimDevice Other(unsigned instance, int deviceFile) {
+SimDevice OtherAt(unsigned instance, int deviceFile) {
     return {instance, 0x046D, 0xC077, 5, hidsim::DevicePath(deviceFile), false, false};
 }
 
@@ -179,14 +181,16 @@ const Captions kFocusBack = {L"X invertieren"};
 
 enum class UserAct { Nothing, HidesWindow, ShowsWindow };
 
+// What the user sees: the window with its taskbar button, and whether the option controls are enabled.
+enum class Seen { Hidden, HiddenHolding, ShownIdle, Shown };
+
 struct Step {
-    const char* what;
-    std::vector<SimDevice> devices;  // present from this step on; the first step's are present at start
+    const char* what = "";
     UserAct before = UserAct::Nothing;
-    bool shown = false;  // afterwards, with the taskbar button
-    bool enabled = false;
-    Calls calls;  // exactly these attribute and capability reads during the step
-    Captions focus;
+    std::vector<SimDevice> devices = {};  // present from this step on; the first step's are present at start
+    Seen seen = Seen::Hidden;             // right after the step
+    Calls calls = {};                     // exactly these attribute and capability reads during the step
+    Captions focus = {};                  // the controls that took the focus during the step
 };
 
 struct Scenario {
@@ -199,107 +203,126 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 
 const std::wstring kMissingPath = L"C:\\hidsim\\devlink-missing";
 
+const SimDevice kAdapter1 = AdapterAt(1, 1);
+const SimDevice kAdapter2 = AdapterAt(2, 2);
+const SimDevice kOther3 = OtherAt(3, 3);
+const SimDevice kOther4 = OtherAt(4, 4);
+
 const Scenario kScenarios[] = {
     {"AdapterPresentAtStart",
-     {{"start", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack}},
      1},
     {"AdapterPluggedInLater",
-     {{"start with another device", {Other(3, 3)}, UserAct::Nothing, false, false, {Attributes(3)}, {}},
-      {"adapter plugged in", {Other(3, 3), A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)},
-       kFocusBack}},
+     {{.what = "start with another device", .devices = {kOther3}, .seen = Seen::Hidden, .calls = {Attributes(3)}},
+      {.what = "adapter plugged in", .devices = {kOther3, kAdapter1}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Caps(1)}, .focus = kFocusBack}},
      1},
     {"NoHidDeviceAtStart",
-     {{"start", {}, UserAct::Nothing, false, false, {}, {}},
-      {"adapter plugged in", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack}},
+     {{.what = "start", .devices = {}, .seen = Seen::Hidden, .calls = {}},
+      {.what = "adapter plugged in", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack}},
      1},
     {"TwoAdaptersTheFirstIsHeldAndUnpluggingTheSecondRetakesIt",
-     {{"start", {A(1, 1), A(2, 2)}, UserAct::Nothing, true, true, {Attributes(1), Attributes(2), Caps(1)},
-       kFocusBack},
-      {"second unplugged", {A(1, 1)}, UserAct::Nothing, true, true, {}, kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1, kAdapter2}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(2), Caps(1)}, .focus = kFocusBack},
+      {.what = "second unplugged", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {}, .focus = kFocusBack}},
      1},
     {"TwoAdaptersTheFirstInListOrderIsHeldNotTheLowestInstance",
-     {{"start", {A(5, 2), A(1, 1)}, UserAct::Nothing, true, true, {Attributes(5), Attributes(1), Caps(5)},
-       kFocusBack}},
+     {{.what = "start", .devices = {AdapterAt(5, 2), kAdapter1}, .seen = Seen::Shown,
+       .calls = {Attributes(5), Attributes(1), Caps(5)}, .focus = kFocusBack}},
      2},
     {"SecondAdapterPluggedInWhileOneIsHeldChangesNothing",
-     {{"start", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack},
-      {"second adapter plugged in", {A(1, 1), A(2, 2)}, UserAct::Nothing, true, true, {Attributes(2)}, {}}},
+     {{.what = "start", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack},
+      {.what = "second adapter plugged in", .devices = {kAdapter1, kAdapter2}, .seen = Seen::Shown,
+       .calls = {Attributes(2)}, .focus = {}}},
      1},
     {"HeldAdapterUnpluggedTheOtherIsTakenInTheSameRescan",
-     {{"start", {A(1, 1), A(2, 2)}, UserAct::Nothing, true, true, {Attributes(1), Attributes(2), Caps(1)},
-       kFocusBack},
-      {"held adapter unplugged", {A(2, 2)}, UserAct::Nothing, true, true, {Caps(2)}, kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1, kAdapter2}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(2), Caps(1)}, .focus = kFocusBack},
+      {.what = "held adapter unplugged", .devices = {kAdapter2}, .seen = Seen::Shown, .calls = {Caps(2)},
+       .focus = kFocusBack}},
      2},
     {"HeldAdapterUnpluggedAloneHidesAndDisables",
-     {{"start", {A(1, 1), Other(3, 3)}, UserAct::Nothing, true, true, {Attributes(1), Attributes(3), Caps(1)},
-       kFocusBack},
-      {"held adapter unplugged", {Other(3, 3)}, UserAct::Nothing, false, false, {}, {}},
-      {"plugged in again: a new device object", {Other(3, 3), A(1, 1)}, UserAct::Nothing, true, true,
-       {Attributes(1), Caps(1)}, kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1, kOther3}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(3), Caps(1)}, .focus = kFocusBack},
+      {.what = "held adapter unplugged", .devices = {kOther3}, .seen = Seen::Hidden, .calls = {}, .focus = {}},
+      {.what = "plugged in again: a new device object", .devices = {kOther3, kAdapter1}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Caps(1)}, .focus = kFocusBack}},
      1},
     {"OtherDeviceUnpluggedWhileHeldShowsTheHiddenWindowAgain",
-     {{"start", {A(1, 1), Other(3, 3)}, UserAct::Nothing, true, true, {Attributes(1), Attributes(3), Caps(1)},
-       kFocusBack},
-      {"window closed, then the other device unplugged", {A(1, 1)}, UserAct::HidesWindow, true, true, {},
-       kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1, kOther3}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(3), Caps(1)}, .focus = kFocusBack},
+      {.what = "window closed, then the other device unplugged", .before = UserAct::HidesWindow,
+       .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {}, .focus = kFocusBack}},
      1},
     {"OtherDeviceUnpluggedWithTwoAdaptersTakesTheFirstInTheList",
-     {{"start", {A(1, 1), A(2, 2), Other(3, 3)}, UserAct::Nothing, true, true,
-       {Attributes(1), Attributes(2), Attributes(3), Caps(1)}, kFocusBack},
-      {"held adapter unplugged", {A(2, 2), Other(3, 3)}, UserAct::Nothing, true, true, {Caps(2)}, kFocusBack},
-      {"the first adapter back, behind the others", {A(1, 1), A(2, 2), Other(3, 3)}, UserAct::Nothing, true,
-       true, {Attributes(1)}, {}},
-      {"other device unplugged", {A(1, 1), A(2, 2)}, UserAct::Nothing, true, true, {}, kFocusBack}},
+     {{.what = "start", .devices = {kAdapter1, kAdapter2, kOther3}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(2), Attributes(3), Caps(1)}, .focus = kFocusBack},
+      {.what = "held adapter unplugged", .devices = {kAdapter2, kOther3}, .seen = Seen::Shown, .calls = {Caps(2)},
+       .focus = kFocusBack},
+      {.what = "the first adapter back, listed behind the others", .devices = {kAdapter1, kAdapter2, kOther3},
+       .seen = Seen::Shown, .calls = {Attributes(1)}, .focus = {}},
+      {.what = "other device unplugged", .devices = {kAdapter1, kAdapter2}, .seen = Seen::Shown, .calls = {},
+       .focus = kFocusBack}},
      2},
     {"OtherDevicePluggedInWhileHeldLeavesAHiddenWindowHidden",
-     {{"start", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack},
-      {"window closed, then another device plugged in", {A(1, 1), Other(3, 3)}, UserAct::HidesWindow, false,
-       true, {Attributes(3)}, {}}},
+     {{.what = "start", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack},
+      {.what = "window closed, then another device plugged in", .before = UserAct::HidesWindow,
+       .devices = {kAdapter1, kOther3}, .seen = Seen::HiddenHolding, .calls = {Attributes(3)}, .focus = {}}},
      1},
     {"NodeChangeWithTheSameHidDevicesWhileHeldChangesNothing",
-     {{"start", {A(1, 1), Other(3, 3)}, UserAct::Nothing, true, true, {Attributes(1), Attributes(3), Caps(1)},
-       kFocusBack},
-      {"window closed, then a non-HID node change", {A(1, 1), Other(3, 3)}, UserAct::HidesWindow, false, true,
-       {}, {}},
-      {"shown again, then a non-HID node change", {A(1, 1), Other(3, 3)}, UserAct::ShowsWindow, true, true, {},
-       {}}},
+     {{.what = "start", .devices = {kAdapter1, kOther3}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Attributes(3), Caps(1)}, .focus = kFocusBack},
+      {.what = "window closed, then a non-HID node change", .before = UserAct::HidesWindow,
+       .devices = {kAdapter1, kOther3}, .seen = Seen::HiddenHolding, .calls = {}, .focus = {}},
+      {.what = "opened from the tray, then a non-HID node change", .before = UserAct::ShowsWindow,
+       .devices = {kAdapter1, kOther3}, .seen = Seen::Shown, .calls = {}, .focus = {}}},
      1},
     {"CapabilitiesUnreadableUntilALaterDeviceChange",
-     {{"start", {WithoutCaps(A(1, 1))}, UserAct::Nothing, false, false, {Attributes(1), Caps(1)}, {}},
+     {{.what = "start", .devices = {WithoutCaps(kAdapter1)}, .seen = Seen::Hidden,
+       .calls = {Attributes(1), Caps(1)}},
       // Were a change raised, the free adapter would be asked for its capabilities again.
-      {"non-HID node change", {WithoutCaps(A(1, 1))}, UserAct::Nothing, false, false, {}, {}},
-      {"capabilities readable, same devices", {A(1, 1)}, UserAct::Nothing, false, false, {}, {}},
-      {"another device plugged in", {A(1, 1), Other(3, 3)}, UserAct::Nothing, true, true,
-       {Attributes(3), Caps(1)}, kFocusBack}},
+      {.what = "non-HID node change", .devices = {WithoutCaps(kAdapter1)}, .seen = Seen::Hidden, .calls = {}},
+      {.what = "capabilities readable, same devices", .devices = {kAdapter1}, .seen = Seen::Hidden, .calls = {}},
+      {.what = "another device plugged in", .devices = {kAdapter1, kOther3}, .seen = Seen::Shown,
+       .calls = {Attributes(3), Caps(1)}, .focus = kFocusBack}},
      1},
     {"OutputReportLengthTwoIsNeverHeld",
-     {{"start", {WithLength(A(1, 1), 2)}, UserAct::Nothing, false, false, {Attributes(1), Caps(1)}, {}},
-      {"another device plugged in: capabilities kept", {WithLength(A(1, 1), 2), Other(3, 3)}, UserAct::Nothing,
-       false, false, {Attributes(3)}, {}},
-      {"a right adapter plugged in", {WithLength(A(1, 1), 2), Other(3, 3), A(2, 2)}, UserAct::Nothing, true,
-       true, {Attributes(2), Caps(2)}, kFocusBack}},
+     {{.what = "start", .devices = {WithLength(kAdapter1, 2)}, .seen = Seen::Hidden,
+       .calls = {Attributes(1), Caps(1)}},
+      {.what = "another device plugged in: capabilities kept", .devices = {WithLength(kAdapter1, 2), kOther3},
+       .seen = Seen::Hidden, .calls = {Attributes(3)}},
+      {.what = "a right adapter plugged in", .devices = {WithLength(kAdapter1, 2), kOther3, kAdapter2},
+       .seen = Seen::Shown, .calls = {Attributes(2), Caps(2)}, .focus = kFocusBack}},
      2},
     {"OutputReportLengthFourIsNeverHeld",
-     {{"start", {WithLength(A(1, 1), 4)}, UserAct::Nothing, false, false, {Attributes(1), Caps(1)}, {}},
-      {"another device plugged in: capabilities kept", {WithLength(A(1, 1), 4), Other(3, 3)}, UserAct::Nothing,
-       false, false, {Attributes(3)}, {}},
-      {"a right adapter plugged in", {WithLength(A(1, 1), 4), Other(3, 3), A(2, 2)}, UserAct::Nothing, true,
-       true, {Attributes(2), Caps(2)}, kFocusBack}},
+     {{.what = "start", .devices = {WithLength(kAdapter1, 4)}, .seen = Seen::Hidden,
+       .calls = {Attributes(1), Caps(1)}},
+      {.what = "another device plugged in: capabilities kept", .devices = {WithLength(kAdapter1, 4), kOther3},
+       .seen = Seen::Hidden, .calls = {Attributes(3)}},
+      {.what = "a right adapter plugged in", .devices = {WithLength(kAdapter1, 4), kOther3, kAdapter2},
+       .seen = Seen::Shown, .calls = {Attributes(2), Caps(2)}, .focus = kFocusBack}},
      2},
     {"UnplugWhileNothingIsHeldHasNoEffect",
-     {{"start", {Other(3, 3), Other(4, 4)}, UserAct::Nothing, false, false, {Attributes(3), Attributes(4)}, {}},
-      {"window opened from the tray, then a device unplugged", {Other(3, 3)}, UserAct::ShowsWindow, true, false,
-       {}, {}},
+     {{.what = "start", .devices = {kOther3, kOther4}, .seen = Seen::Hidden, .calls = {Attributes(3), Attributes(4)}},
+      {.what = "opened from the tray, then a device unplugged", .before = UserAct::ShowsWindow,
+       .devices = {kOther3}, .seen = Seen::ShownIdle, .calls = {}, .focus = {}},
       // The window stays up, so no box gets the focus.
-      {"adapter plugged in", {Other(3, 3), A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, {}}},
+      {.what = "adapter plugged in", .devices = {kOther3, kAdapter1}, .seen = Seen::Shown,
+       .calls = {Attributes(1), Caps(1)}, .focus = {}}},
      1},
     {"DeviceThatCannotBeOpenedIsTriedAgainAtTheNextRescan",
-     {{"start", {WithPath(A(1, 1), kMissingPath)}, UserAct::Nothing, false, false, {}, {}},
-      {"now it opens", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack}},
+     {{.what = "start", .devices = {WithPath(kAdapter1, kMissingPath)}, .seen = Seen::Hidden, .calls = {}},
+      {.what = "now it opens", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack}},
      1},
     {"DeviceWhoseAttributesCannotBeReadIsTriedAgainAtTheNextRescan",
-     {{"start", {WithoutAttributes(A(1, 1))}, UserAct::Nothing, false, false, {Attributes(1)}, {}},
-      {"now it answers", {A(1, 1)}, UserAct::Nothing, true, true, {Attributes(1), Caps(1)}, kFocusBack}},
+     {{.what = "start", .devices = {WithoutAttributes(kAdapter1)}, .seen = Seen::Hidden, .calls = {Attributes(1)}},
+      {.what = "now it answers", .devices = {kAdapter1}, .seen = Seen::Shown, .calls = {Attributes(1), Caps(1)},
+       .focus = kFocusBack}},
      1},
 };
 
@@ -314,7 +337,9 @@ protected:
     bool AllOptionControlsEnabled() const { return OptionControlsEnabled() && UpDownEnabled(); }
     bool AllOptionControlsDisabled() const { return OptionControlsDisabled() && !UpDownEnabled(); }
 
-    void ExpectWindow(bool shown, bool enabled) {
+    void ExpectWindow(Seen seen) {
+        const bool shown = seen == Seen::ShownIdle || seen == Seen::Shown;
+        const bool enabled = seen == Seen::HiddenHolding || seen == Seen::Shown;
         EXPECT_EQ(IsWindowVisible(Main()) != FALSE, shown) << "main window";
         EXPECT_EQ(IsWindowVisible(App()) != FALSE, shown) << "taskbar button";
         if (enabled) {
@@ -327,7 +352,7 @@ protected:
     void StartWith(const Step& step) {
         hidsim::WriteDeviceTable(step.devices);
         Start();
-        if (step.shown) {
+        if (step.seen == Seen::Shown) {
             ASSERT_TRUE(WaitShown());
         } else {
             EXPECT_TRUE(WaitFor([&] { return hidsim::ReadCalls().size() >= step.calls.size(); }, "the first rescan"));
@@ -394,7 +419,7 @@ TEST_P(DeviceLinkScenario, EachStepShowsExactlyThis) {
     {
         SCOPED_TRACE(first.what);
         StartWith(first);
-        ExpectWindow(first.shown, first.enabled);
+        ExpectWindow(first.seen);
         EXPECT_EQ(hidsim::ReadCalls(), first.calls);
         EXPECT_EQ(TakeFocusTrail(), first.focus);
     }
@@ -404,7 +429,7 @@ TEST_P(DeviceLinkScenario, EachStepShowsExactlyThis) {
         Act(step.before);
         // The broadcast returns once the program has handled it, so whatever the rescan does is done by now.
         SetDevices(step.devices);
-        ExpectWindow(step.shown, step.enabled);
+        ExpectWindow(step.seen);
         EXPECT_EQ(hidsim::ReadCalls(), step.calls);
         Settle(100);
         EXPECT_EQ(TakeFocusTrail(), step.focus);
@@ -424,25 +449,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceLinkScenario, testing::ValuesIn(kScenarios
 TEST_F(DeviceLinkTest, ADeviceThatOpensOnlyWithoutAccessRightsIsStillHeld) {
     const PlainDeviceFile file(1);
     const hidsim::WriteSharingLock lock(file.Path());
-    hidsim::WriteDeviceTable({WithPath(A(1, 1), file.Path())});
+    hidsim::WriteDeviceTable({WithPath(AdapterAt(1, 1), file.Path())});
     Start();
     ASSERT_TRUE(WaitShown());
     Settle();
-    ExpectWindow(true, true);
+    ExpectWindow(Seen::Shown);
     EXPECT_EQ(hidsim::ReadCalls(), (Calls{Attributes(1), Caps(1)}));
 
     ClickWindow(Control(L"X invertieren"));
     EXPECT_TRUE(WaitFor([&] { return IsChecked(Control(L"X invertieren")); }, "the box ticked"));
     Settle();
     EXPECT_TRUE(file.Reports().empty()) << "a handle without access rights writes nothing";
-    ExpectWindow(true, true);
+    ExpectWindow(Seen::Shown);
 }
 
 TEST_F(DeviceLinkTest, NoDeviceIsLeftOpenExceptTheHeldAdapterAfterAWrite) {
     const PlainDeviceFile first(1), second(2), other(3);
-    const SimDevice firstAdapter = WithPath(A(1, 1), first.Path());
-    const SimDevice secondAdapter = WithPath(A(2, 2), second.Path());
-    const SimDevice otherDevice = WithPath(Other(3, 3), other.Path());
+    const SimDevice firstAdapter = WithPath(AdapterAt(1, 1), first.Path());
+    const SimDevice secondAdapter = WithPath(AdapterAt(2, 2), second.Path());
+    const SimDevice otherDevice = WithPath(OtherAt(3, 3), other.Path());
     auto expectOpen = [&](bool firstOpen, bool secondOpen, const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(!first.OpenedByNobody(), firstOpen) << "first adapter";
@@ -462,7 +487,7 @@ TEST_F(DeviceLinkTest, NoDeviceIsLeftOpenExceptTheHeldAdapterAfterAWrite) {
     expectOpen(true, false, "held, written to");
 
     SetDevices({firstAdapter, secondAdapter});
-    ExpectWindow(true, true);
+    ExpectWindow(Seen::Shown);
     expectOpen(false, false, "let go and taken back after another device's unplug");
 
     ClickWindow(Control(L"X invertieren"));
@@ -471,37 +496,63 @@ TEST_F(DeviceLinkTest, NoDeviceIsLeftOpenExceptTheHeldAdapterAfterAWrite) {
     expectOpen(true, false, "written to again");
 
     SetDevices({secondAdapter});
-    ExpectWindow(true, true);
+    ExpectWindow(Seen::Shown);
     expectOpen(false, false, "held adapter unplugged, the second one taken");
 
     SetDevices({});
-    ExpectWindow(false, false);
+    ExpectWindow(Seen::Hidden);
     expectOpen(false, false, "everything unplugged");
     EXPECT_TRUE(second.Reports().empty());
+}
+
+TEST_F(DeviceLinkTest, AnAdapterCheckedInIsClosedAlsoWhenAnotherIsTakenInItsPlace) {
+    const PlainDeviceFile first(1), second(2), other(3);
+    const SimDevice firstAdapter = WithPath(AdapterAt(1, 1), first.Path());
+    const SimDevice secondAdapter = WithPath(AdapterAt(2, 2), second.Path());
+    const SimDevice otherDevice = WithPath(OtherAt(3, 3), other.Path());
+
+    // The first adapter's capabilities cannot be read yet, so the second one is held and written to.
+    hidsim::WriteDeviceTable({WithoutCaps(firstAdapter), secondAdapter, otherDevice});
+    Start();
+    ASSERT_TRUE(WaitShown());
+    Settle();
+    ClickWindow(Control(L"X invertieren"));
+    ASSERT_TRUE(WaitFor([&] { return second.Reports() == std::vector<Report>{kXInverted}; }, "the report"));
+    EXPECT_FALSE(second.OpenedByNobody()) << "held and written to";
+
+    hidsim::WriteDeviceTable({firstAdapter, secondAdapter, otherDevice});
+    SetDevices({firstAdapter, secondAdapter});
+    ExpectWindow(Seen::Shown);
+    EXPECT_TRUE(second.OpenedByNobody()) << "checked in and not taken again";
+    EXPECT_TRUE(first.OpenedByNobody()) << "taken, nothing written";
+
+    ClickWindow(Control(L"X invertieren"));
+    EXPECT_TRUE(WaitFor([&] { return first.Reports() == std::vector<Report>{kNothingTicked}; }, "the report"));
+    EXPECT_EQ(second.Reports(), std::vector<Report>{kXInverted});
 }
 
 TEST_F(DeviceLinkTest, WithoutTheHidLibraryTheProgramLivesInTheTrayWithControlsDisabled) {
     const HidLibraryAway away;
     ASSERT_TRUE(away.Moved()) << "the stand-in hid.dll cannot be moved away";
-    hidsim::WriteDeviceTable({A(1, 1)});
+    hidsim::WriteDeviceTable({AdapterAt(1, 1)});
     Program& running = Start();
     Settle(500);
     EXPECT_TRUE(running.Running());
     EXPECT_TRUE(VisibleTopLevelWindowsOf(running.Id()).empty()) << "no window, no message box";
     EXPECT_TRUE(AllOptionControlsDisabled());
 
-    SetDevices({A(1, 1), A(2, 2)});
+    SetDevices({AdapterAt(1, 1), AdapterAt(2, 2)});
     Settle();
     EXPECT_TRUE(VisibleTopLevelWindowsOf(running.Id()).empty());
     EXPECT_TRUE(hidsim::ReadCalls().empty()) << "no device is looked at";
 
     PostMessageW(Tray(), WM_COMMAND, kKonfigurationCommand, 0);
     ASSERT_TRUE(WaitShown()) << "the tray still works";
-    ExpectWindow(true, false);
+    ExpectWindow(Seen::ShownIdle);
 }
 
 TEST_F(DeviceLinkTest, TabRunsFromTheFirstBoxToTheSpinEditAndAround) {
-    hidsim::WriteDeviceTable({A(1, 1)});
+    hidsim::WriteDeviceTable({AdapterAt(1, 1)});
     Start();
     ASSERT_TRUE(WaitShown());
     ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == Control(L"X invertieren"); }, "focus on X invertieren"));
