@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "process_window.h"
 #include "sim_devices.h"
 
 namespace {
@@ -61,30 +62,7 @@ Spread SpreadOf(std::vector<double> values) {
     return {at(0.1), at(0.5), at(0.9), values.back()};
 }
 
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK TakeIfMatching(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<WindowSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (owner == search.processId && std::wstring(name) == search.className) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND TopLevelWindowOf(DWORD processId, const wchar_t* className) {
-    WindowSearch search{processId, className, nullptr};
-    EnumWindows(TakeIfMatching, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using bench::TopLevelWindowOf;
 
 HWND ChildWithText(HWND parent, const std::wstring& text) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

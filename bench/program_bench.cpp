@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "process_window.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -21,31 +23,6 @@ double NowMs() {
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct Search {
-    DWORD processId;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK Match(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (owner == search.processId && std::wstring(name) == search.className) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WindowOf(DWORD processId, const wchar_t* className) {
-    Search search{processId, className, nullptr};
-    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // From CreateProcess until the tray window exists and the program answers from its message loop.
 Started Start(const std::wstring& path, const wchar_t* trayClass) {
     Started started;
@@ -58,7 +35,7 @@ Started Start(const std::wstring& path, const wchar_t* trayClass) {
     CloseHandle(started.process.hThread);
     WaitForInputIdle(started.process.hProcess, 10000);
     HWND tray = nullptr;
-    while (!(tray = WindowOf(started.process.dwProcessId, trayClass))) {
+    while (!(tray = bench::TopLevelWindowOf(started.process.dwProcessId, trayClass))) {
         Sleep(1);
     }
     SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
@@ -67,7 +44,7 @@ Started Start(const std::wstring& path, const wchar_t* trayClass) {
 }
 
 void Stop(Started& started, const wchar_t* trayClass, WPARAM quitCommand) {
-    if (const HWND tray = WindowOf(started.process.dwProcessId, trayClass)) {
+    if (const HWND tray = bench::TopLevelWindowOf(started.process.dwProcessId, trayClass)) {
         if (quitCommand) {
             PostMessageW(tray, WM_COMMAND, quitCommand, 0);
         } else {
@@ -127,7 +104,7 @@ int wmain(int argc, wchar_t** argv) {
     Started t = Start(tarvik, L"TTrayIconWindow");
     Started m = Start(minimal, L"MinimalTray");
     Sleep(2000);
-    const HWND main = WindowOf(t.process.dwProcessId, L"TTarvikMainForm");
+    const HWND main = bench::TopLevelWindowOf(t.process.dwProcessId, L"TTarvikMainForm");
     const bool shown = main && IsWindowVisible(main);
     const auto tarvikShown = Memory(t.process.hProcess);
     PostMessageW(main, WM_CLOSE, 0, 0);  // closing only hides: back in the tray, adapter held

@@ -100,8 +100,8 @@ TEST_F(InstallerTest, SilentInstallRunsThenUninstallLeavesNothingBehind) {
     running.Quit();
     ASSERT_EQ(running.WaitForExit(), std::optional<DWORD>(0));
     EXPECT_EQ(RunToEnd(uninstall), std::optional<DWORD>(0));
-    // The uninstaller goes on from a copy of itself in the temporary folder.
-    EXPECT_TRUE(WaitFor([] { return !Exists(kInstallDir); }, "the installation folder removed", 20000));
+    // The uninstaller goes on from a copy of itself in the temporary folder and removes the folder last.
+    ASSERT_TRUE(WaitFor([] { return !Exists(kInstallDir); }, "the installation folder removed", 20000));
     EXPECT_FALSE(Exists(kStartMenuLink));
     EXPECT_FALSE(HasRunValue());
     EXPECT_FALSE(HasUninstallKey());

@@ -70,12 +70,14 @@ void ClickWindow(HWND window, int x, int y) {
     Click(at);
 }
 
-void PressKey(WORD virtualKey, bool shift, bool control) {
+void PressKey(WORD virtualKey, bool shift, bool control, bool alt) {
     std::vector<INPUT> inputs;
     if (shift) inputs.push_back(Key(VK_SHIFT, false));
     if (control) inputs.push_back(Key(VK_CONTROL, false));
+    if (alt) inputs.push_back(Key(VK_MENU, false));
     inputs.push_back(Key(virtualKey, false));
     inputs.push_back(Key(virtualKey, true));
+    if (alt) inputs.push_back(Key(VK_MENU, true));
     if (control) inputs.push_back(Key(VK_CONTROL, true));
     if (shift) inputs.push_back(Key(VK_SHIFT, true));
     Send(inputs);

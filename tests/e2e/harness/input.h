@@ -13,7 +13,7 @@ void ButtonDown(POINT screen, bool right = false);
 void ButtonUp(bool right = false);
 // Clicks a window at this point of its own rectangle (default: its centre).
 void ClickWindow(HWND window, int x = -1, int y = -1);
-void PressKey(WORD virtualKey, bool shift = false, bool control = false);
+void PressKey(WORD virtualKey, bool shift = false, bool control = false, bool alt = false);
 void TypeText(const std::wstring& text);
 void TurnWheel(int notches);
 

@@ -1,5 +1,7 @@
 #include "harness/tray_probe.h"
 
+#include "harness/input.h"
+
 #include <shellapi.h>
 
 #include <vector>
@@ -63,14 +65,6 @@ std::vector<HWND> OpenMenusOf(DWORD processId) {
     return search.found;
 }
 
-INPUT Key(WORD virtualKey, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
-
 NOTIFYICONDATAA IconOf(HWND trayWindow) {
     NOTIFYICONDATAA data{};
     data.cbSize = 88;
@@ -115,11 +109,7 @@ POINT PointWhereHitTestIs(HWND window, LRESULT hit) {
     return {-1, -1};
 }
 
-void PressAltF4() {
-    INPUT inputs[] = {Key(VK_MENU, false), Key(VK_F4, false), Key(VK_F4, true), Key(VK_MENU, true)};
-    SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
-    Sleep(30);
-}
+void PressAltF4() { PressKey(VK_F4, false, false, true); }
 
 bool HasOpen(HANDLE process, const std::wstring& path) {
     const std::wstring wanted = L"\\\\?\\" + path;

@@ -1,43 +1,24 @@
 #include "device_table.h"
 
+#include "simulation_files.h"
+
 #include <charconv>
 #include <sstream>
 
 namespace hid_double {
 namespace {
 
+using hidsim::OpenShared;
+using hidsim::ReadWholeFile;
+
 constexpr wchar_t kTablePath[] = L"C:\\hidsim\\devices.txt";
 constexpr wchar_t kCallLogPath[] = L"C:\\hidsim\\calls.log";
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-class File {
-public:
-    explicit File(HANDLE handle) : handle_(handle) {}
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
 
-private:
-    HANDLE handle_;
-};
-
-std::string ReadWholeFile(const wchar_t* path) {
-    File file(CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string text;
-    if (!file.IsOpen()) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    return text;
-}
 
 void AppendLine(const std::string& line) {
-    File file(CreateFileW(kCallLogPath, FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, 0, nullptr));
-    if (!file.IsOpen()) return;
+    const platform::UniqueHandle file = OpenShared(kCallLogPath, FILE_APPEND_DATA, OPEN_ALWAYS);
+    if (!file) return;
     DWORD written = 0;
     WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

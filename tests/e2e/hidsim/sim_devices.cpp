@@ -1,5 +1,7 @@
 #include "sim_devices.h"
 
+#include "simulation_files.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -8,23 +10,8 @@ namespace {
 
 constexpr wchar_t kFolder[] = L"C:\\hidsim\\";
 constexpr int kDeviceCount = 32;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr WPARAM kDevNodesChanged = 7;  // DBT_DEVNODES_CHANGED
 
-class File {
-public:
-    explicit File(HANDLE handle) : handle_(handle) {}
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 std::string Narrow(const std::wstring& text) {
     const int length =
@@ -42,18 +29,9 @@ std::wstring ReportLogPath(int n) {
     return DevicePath(n) + L".log";
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
-    File file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string bytes;
-    if (!file.IsOpen()) return bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    return bytes;
-}
 
 void Truncate(const std::wstring& path) {
-    File file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, TRUNCATE_EXISTING, 0, nullptr));
+    const platform::UniqueHandle file = OpenShared(path.c_str(), GENERIC_WRITE, TRUNCATE_EXISTING);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -80,9 +58,9 @@ void WriteDeviceTable(const std::vector<SimDevice>& devices) {
         table += "\n";
     }
     const std::wstring path = InFolder(L"devices.txt");
-    File file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const platform::UniqueHandle file = OpenShared(path.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
     DWORD written = 0;
-    if (!file.IsOpen() || !WriteFile(file.Get(), table.data(), static_cast<DWORD>(table.size()), &written, nullptr) ||
+    if (!file || !WriteFile(file.Get(), table.data(), static_cast<DWORD>(table.size()), &written, nullptr) ||
         written != table.size()) {
         throw std::runtime_error("cannot write C:\\hidsim\\devices.txt");
     }
@@ -95,7 +73,7 @@ std::wstring DevicePath(int n) {
 }
 
 std::vector<Report> ReadReports(int n) {
-    const std::string bytes = ReadWholeFile(ReportLogPath(n));
+    const std::string bytes = ReadWholeFile(ReportLogPath(n).c_str());
     std::vector<Report> reports;
     for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
         reports.push_back({static_cast<uint8_t>(bytes[at]), static_cast<uint8_t>(bytes[at + 1]),
@@ -118,7 +96,7 @@ std::vector<Report> WaitForReports(int n, std::size_t count, DWORD timeoutMs) {
 }
 
 std::vector<std::string> ReadCalls() {
-    const std::string text = ReadWholeFile(InFolder(L"calls.log"));
+    const std::string text = ReadWholeFile(InFolder(L"calls.log").c_str());
     std::vector<std::string> calls;
     std::size_t start = 0;
     while (start < text.size()) {
