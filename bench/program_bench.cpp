@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include "process_window.h"
+#include "sim_devices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,13 +82,16 @@ PROCESS_MEMORY_COUNTERS_EX Memory(HANDLE process) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: program_bench TarvikRC.exe minimal_tray.exe [starts] [idle seconds]\n");
+        std::fprintf(stderr, "usage: program_bench TarvikRC.exe minimal_tray.exe [starts] [idle seconds]\n"
+                             "(inside a test session: it sets the simulated devices itself)\n");
         return 2;
     }
     const std::wstring tarvik = argv[1], minimal = argv[2];
     const int starts = argc > 3 ? _wtoi(argv[3]) : 20;
     const int idleSeconds = argc > 4 ? _wtoi(argv[4]) : 60;
 
+    // Without an adapter the start ends with the icon in the tray; with one it would go on to show the window.
+    hidsim::WriteDeviceTable({});
     std::vector<double> tarvikStarts, minimalStarts;
     for (int i = 0; i < starts; ++i) {
         Started t = Start(tarvik, L"TTrayIconWindow");
@@ -100,7 +104,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("| start to tray icon, median of %d (ms) | %.1f | %.1f | %.2f |\n", starts, Median(tarvikStarts),
                 Median(minimalStarts), Median(tarvikStarts) / Median(minimalStarts));
 
-    // The caller has plugged the simulated adapter in: the program holds it and shows its window.
+    // With the simulated adapter plugged in, the program holds it and shows its window.
+    hidsim::WriteDeviceTable({{1, 0x07C0, 0x1110, 3, hidsim::DevicePath(1), false, false}});
     Started t = Start(tarvik, L"TTrayIconWindow");
     Started m = Start(minimal, L"MinimalTray");
     Sleep(2000);
