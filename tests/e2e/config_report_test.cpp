@@ -35,14 +35,19 @@ constexpr OptionBox kBoxes[] = {
 // The ways a user toggles a check box.
 enum class Toggle { ClickOnTheBox, ClickOnTheCaption, SpaceBarOnTheFocusedBox };
 
-std::string PrintToggle(const testing::TestParamInfo<Toggle>& info) {
-    switch (info.param) {
+std::string NameOf(Toggle toggle) {
+    switch (toggle) {
         case Toggle::ClickOnTheBox: return "ClickOnTheBox";
         case Toggle::ClickOnTheCaption: return "ClickOnTheCaption";
         case Toggle::SpaceBarOnTheFocusedBox: return "SpaceBarOnTheFocusedBox";
     }
     return "?";
 }
+
+// Names the cases in test names and in ctest's list alike.
+void PrintTo(Toggle toggle, std::ostream* out) { *out << NameOf(toggle); }
+
+std::string PrintToggle(const testing::TestParamInfo<Toggle>& info) { return NameOf(info.param); }
 
 class CheckBoxToggleTest : public ReportTest, public testing::WithParamInterface<Toggle> {
 protected:
