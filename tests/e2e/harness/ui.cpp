@@ -51,6 +51,12 @@ std::vector<HWND> VisibleTopLevelWindowsOf(DWORD processId) {
     return search.found;
 }
 
+std::vector<HWND> AllTopLevelWindowsOf(DWORD processId) {
+    Search search{processId, nullptr, {}, false};
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::wstring TextOf(HWND window) {
     wchar_t text[256] = {};
     SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));

@@ -18,6 +18,7 @@ HWND MainWindowOf(DWORD processId);
 HWND ApplicationWindowOf(DWORD processId);
 HWND TrayWindowOf(DWORD processId);
 std::vector<HWND> VisibleTopLevelWindowsOf(DWORD processId);
+std::vector<HWND> AllTopLevelWindowsOf(DWORD processId);
 
 std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);

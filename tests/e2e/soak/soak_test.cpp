@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "harness/fixture.h"
@@ -12,23 +13,80 @@ namespace e2e {
 namespace {
 
 struct Resources {
-    DWORD handles = 0;
+    ULONG handles = 0;
     DWORD gdiObjects = 0;
     DWORD userObjects = 0;
+    std::size_t windows = 0;
 };
 
-Resources ResourcesOf(HANDLE process) {
+// The system's handle table, counted for one process. Unlike GetProcessHandleCount this also works for
+// another process under Wine.
+ULONG HandleCountOf(DWORD processId) {
+    struct Entry {
+        ULONG processId;
+        UCHAR objectType;
+        UCHAR flags;
+        USHORT handle;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    constexpr ULONG kSystemHandleInformation = 16;
+    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+    std::vector<char> buffer(1 << 20);
+    ULONG needed = 0;
+    LONG status;
+    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+           kInfoLengthMismatch) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (status != 0) {
+        return 0;
+    }
+    ULONG count;
+    std::memcpy(&count, buffer.data(), sizeof count);
+    const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG_PTR));
+    ULONG mine = 0;
+    for (ULONG i = 0; i < count; ++i) {
+        if (entries[i].processId == processId) ++mine;
+    }
+    return mine;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<std::size_t*>(counter);
+    return TRUE;
+}
+
+// Windows are the program's USER objects that every system lets another process count.
+std::size_t WindowCountOf(DWORD processId) {
+    std::size_t count = 0;
+    for (const HWND window : AllTopLevelWindowsOf(processId)) {
+        ++count;
+        EnumChildWindows(window, CountWindow, reinterpret_cast<LPARAM>(&count));
+    }
+    return count;
+}
+
+Resources ResourcesOf(const Program& program) {
     Resources resources;
-    GetProcessHandleCount(process, &resources.handles);
-    resources.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
-    resources.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+    resources.handles = HandleCountOf(program.Id());
+    resources.gdiObjects = GetGuiResources(program.Process(), GR_GDIOBJECTS);
+    resources.userObjects = GetGuiResources(program.Process(), GR_USEROBJECTS);
+    resources.windows = WindowCountOf(program.Id());
     return resources;
 }
 
 void ExpectNoGrowth(const Resources& warm, const Resources& now, const char* after) {
-    std::printf("%s: handles %lu -> %lu, GDI objects %lu -> %lu, USER objects %lu -> %lu\n", after, warm.handles,
-                now.handles, warm.gdiObjects, now.gdiObjects, warm.userObjects, now.userObjects);
+    std::printf("%s: handles %lu -> %lu, windows %u -> %u, GDI objects %lu -> %lu, USER objects %lu -> %lu%s\n",
+                after, warm.handles, now.handles, static_cast<unsigned>(warm.windows),
+                static_cast<unsigned>(now.windows), warm.gdiObjects, now.gdiObjects, warm.userObjects,
+                now.userObjects, warm.gdiObjects == 0 ? " (GDI and USER counts not kept by this system)" : "");
+    ASSERT_GT(warm.handles, 0u) << "the handle count must be readable, or this check means nothing";
     EXPECT_LE(now.handles, warm.handles) << after;
+    EXPECT_LE(now.windows, warm.windows) << after;
     EXPECT_LE(now.gdiObjects, warm.gdiObjects) << after;
     EXPECT_LE(now.userObjects, warm.userObjects) << after;
 }
@@ -54,14 +112,14 @@ TEST_F(SoakTest, ThousandPlugCyclesLeakNothing) {
     for (int i = 0; i < 20; ++i) {
         cycle();
     }
-    const Resources warm = ResourcesOf(running.Process());
+    const Resources warm = ResourcesOf(running);
     for (int i = 0; i < 1000; ++i) {
         cycle();
         if (HasFatalFailure()) {
             FAIL() << "cycle " << i;
         }
     }
-    ExpectNoGrowth(warm, ResourcesOf(running.Process()), "1,000 plug cycles");
+    ExpectNoGrowth(warm, ResourcesOf(running), "1,000 plug cycles");
     EXPECT_TRUE(hidsim::ReadReports(1).empty()) << "plugging in sends nothing";
 }
 
@@ -103,13 +161,13 @@ TEST_F(SoakTest, TenThousandChangesArriveExactlyOnceInOrder) {
             }
         }
         if (i == 200) {
-            warm = ResourcesOf(running.Process());
+            warm = ResourcesOf(running);
         }
         if (i % 500 == 0) {
             ASSERT_TRUE(Answers(Main())) << "change " << i;
         }
     }
-    ExpectNoGrowth(warm, ResourcesOf(running.Process()), "10,000 changes");
+    ExpectNoGrowth(warm, ResourcesOf(running), "10,000 changes");
     EXPECT_EQ(hidsim::WaitForReports(1, expected.size(), 10000), expected);
 }
 
