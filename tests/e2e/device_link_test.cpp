@@ -556,15 +556,9 @@ TEST_F(DeviceLinkTest, TabRunsFromTheFirstBoxToTheSpinEditAndAround) {
     Start();
     ASSERT_TRUE(WaitShown());
     ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == Control(L"X invertieren"); }, "focus on X invertieren"));
-    const Captions expected = {L"Y invertieren",
-                               L"Z invertieren",
-                               L"rX invertieren",
-                               L"rY invertieren",
-                               L"Kanal 1 und 2 tauschen",
-                               L"Kanal 3 und 4 tauschen",
-                               L"Kanal  1,2 und Kanal 3,4 tauschen",
-                               L"spin edit",
-                               L"X invertieren"};
+    // From the first box on through every tab stop and around to the first again.
+    Captions expected(kTabOrder.begin() + 1, kTabOrder.end());
+    expected.push_back(kTabOrder.front());
     Captions order;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const HWND before = FocusOf(Main());

@@ -106,16 +106,7 @@ TEST_F(MainWindowTest, TabOrderRunsDownTheBoxesToTheSpinEdit) {
             order.push_back(ClassOf(child) == L"Edit" ? L"spin edit" : TextOf(child));
         }
     }
-    const std::vector<std::wstring> expected = {L"X invertieren",
-                                                L"Y invertieren",
-                                                L"Z invertieren",
-                                                L"rX invertieren",
-                                                L"rY invertieren",
-                                                L"Kanal 1 und 2 tauschen",
-                                                L"Kanal 3 und 4 tauschen",
-                                                L"Kanal  1,2 und Kanal 3,4 tauschen",
-                                                L"spin edit"};
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order, kTabOrder);
 }
 
 TEST_F(MainWindowTest, OuterBottomRightCornerMeetsTheWorkArea) {

@@ -8,6 +8,11 @@ const std::vector<std::wstring> kOptionCaptions = {
     L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"ab Kanal",
     L"zu Buttons"};
 
+const std::vector<std::wstring> kTabOrder = {
+    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
+    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
+    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"spin edit"};
+
 void ProgramTest::SetUp() {
     ASSERT_EQ(FindWindowA("TTarvikMainForm", nullptr), nullptr) << "an instance is still running";
     hidsim::WriteDeviceTable({});

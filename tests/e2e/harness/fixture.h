@@ -48,5 +48,7 @@ private:
 
 // The captions of the window's controls that are enabled only while an adapter is held.
 extern const std::vector<std::wstring> kOptionCaptions;
+// The tab stops in the order Tab visits them; the spin edit, which has no caption, as "spin edit".
+extern const std::vector<std::wstring> kTabOrder;
 
 }  // namespace e2e
