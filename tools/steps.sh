@@ -48,7 +48,7 @@ ctest_counts() {
     fi
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
     failed=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-    TESTS_SKIPPED=$(grep -c -E '^ *[0-9]+ - .*\(Skipped\)$' "$1")
+    TESTS_SKIPPED=$(grep -c -E '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$1")
     TESTS_FAILED=$failed
     TESTS_PASSED=$((total - failed - TESTS_SKIPPED))
 }
