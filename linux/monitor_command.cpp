@@ -48,8 +48,14 @@ public:
         // Watching starts before the scan, so an adapter plugged in between is not missed.
         const Discovery found = FindAdapters(context_);
         const Adapter* chosen = nullptr;
-        const ExitCode choice = ChooseAdapter(found.adapters, device_, chosen);
-        if (choice == kExitSeveralAdapters) return choice;
+        for (const auto& adapter : found.adapters) {
+            if (adapter.node == device_) chosen = &adapter;
+        }
+        if (device_.empty() && !found.adapters.empty()) {
+            if (const ExitCode refused = ChooseAdapter(found.adapters, device_, chosen); refused != kExitDone) {
+                return refused;
+            }
+        }
         view_.Status(kWaiting);
         if (chosen) {
             if (const ExitCode refused = Hold(*chosen); refused != kExitDone) return refused;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@ constexpr uid_t kNobody = 65534;
 constexpr int kLineWaitMs = 5000;
 
 [[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user) {
+    // Ends with the test, also when the test aborts.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     // As root every node is writable; a user without access is what the case is about.

@@ -69,11 +69,6 @@ std::string Testbed::AddHidraw(const Device& device) {
     return hid + "/hidraw/hidraw" + std::to_string(device.number);
 }
 
-std::string Testbed::ReplugHidraw(int number) {
-    Add(testbed_, HidrawDescription(HidSyspath(number), number));
-    return HidSyspath(number) + "/hidraw/hidraw" + std::to_string(number);
-}
-
 void Testbed::Unplug(const std::string& hidrawSyspath) {
     Uevent(hidrawSyspath, "remove");
     umockdev_testbed_remove_device(testbed_, hidrawSyspath.c_str());

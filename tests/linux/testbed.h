@@ -23,8 +23,6 @@ public:
     };
     // Adds a USB device with its `hid` interface and the `hidraw` node; returns the hidraw device's syspath.
     std::string AddHidraw(const Device& device);
-    // The hidraw node again after an unplug; returns its syspath.
-    std::string ReplugHidraw(int number);
     void Unplug(const std::string& hidrawSyspath);
     void Uevent(const std::string& syspath, const char* action);
 
