@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils
-          imagemagick nsis clang libclang-rt-14-dev)
+          imagemagick nsis clang libclang-rt-14-dev
+          libudev-dev libcli11-dev umockdev libumockdev-dev pkg-config dpkg-dev)
 
 missing=()
 for package in "${packages[@]}"; do
