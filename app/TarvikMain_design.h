@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config_report.h"
 #include "platform/control_design.h"
 #include "platform/form.h"
 #include "platform/spin_edit.h"
@@ -12,7 +13,8 @@ inline constexpr platform::FormDesign kTarvikMainForm{
 
 inline constexpr platform::ControlDesign kFromChannel{L"ab Kanal", 39, 204, 53, 16};
 inline constexpr platform::ControlDesign kToButtons{L"zu Buttons", 142, 204, 60, 16};
-inline constexpr platform::SpinEdit::Design kChannelToButtons{96, 200, 41, 24, 3, 12, 12, 2};
+inline constexpr platform::SpinEdit::Design kChannelToButtons{
+    96, 200, 41, 24, core::kFirstButtonChannelMin, core::kFirstButtonChannelMax, core::kFirstButtonChannelStart, 2};
 inline constexpr platform::ControlDesign kCH12_34{L"Kanal  1,2 und Kanal 3,4 tauschen", 16, 176, 217, 17};
 inline constexpr platform::ControlDesign kCH3_4{L"Kanal 3 und 4 tauschen", 16, 152, 217, 17};
 inline constexpr platform::ControlDesign kCH1_2{L"Kanal 1 und 2 tauschen", 16, 128, 217, 17};
