@@ -109,7 +109,7 @@ void Form::FocusActiveControl() {
     }
 }
 
-void Form::SetTabOrder(std::initializer_list<HWND> controls) {
+void Form::SetTabOrder(const std::vector<HWND>& controls) {
     HWND previous = HWND_TOP;
     for (const HWND control : controls) {
         SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <functional>
-#include <initializer_list>
 #include <map>
+#include <vector>
 
 #include "platform/unique_handles.h"
 #include "platform/window.h"
@@ -52,7 +52,7 @@ public:
     HWND ActiveControl() const;
 
     // Tab moves through these controls in this order.
-    void SetTabOrder(std::initializer_list<HWND> controls);
+    void SetTabOrder(const std::vector<HWND>& controls);
 
     // Notifications (WM_COMMAND) from a child control go to its listener.
     void ListenTo(HWND control, std::function<void(WORD notification)> listener);
