@@ -16,9 +16,9 @@ struct Box {
 };
 
 // Ticks the boxes one after another; each close or minimise case adds one and checks all.
-const Box kBoxes[] = {{L"X invertieren", 0x01},          {L"Z invertieren", 0x04},
-                      {L"rX invertieren", 0x08},         {L"rY invertieren", 0x10},
-                      {L"Kanal 1 und 2 tauschen", 0x20}, {L"Kanal 3 und 4 tauschen", 0x40}};
+const Box kBoxes[] = {{design::Caption(design::Inv1), 0x01},          {design::Caption(design::Inv3), 0x04},
+                      {design::Caption(design::Inv4), 0x08},         {design::Caption(design::Inv5), 0x10},
+                      {design::Caption(design::CH1_2), 0x20}, {design::Caption(design::CH3_4), 0x40}};
 
 struct Request {
     const char* name;
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(PlugAdapter());
         ASSERT_TRUE(WaitInFront());
         BYTE bits = 0x02;
-        ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", bits));
+        ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), bits));
         size_t box = 0;
         for (const Request& request : requests) {
             SCOPED_TRACE(request.name);
@@ -108,7 +108,7 @@ LRESULT Ask(HWND window, UINT message, WPARAM wParam) {
 TEST_F(CloseRulesTest, EveryWindowSaysYesToTheSessionEndQuery) {
     Program& running = Start();
     ASSERT_TRUE(PlugAdapter());
-    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     // The application window and the tray window say yes without changing the close rule.
     EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
     EXPECT_EQ(Ask(Tray(), WM_QUERYENDSESSION, 0), 1);
@@ -125,9 +125,9 @@ TEST_F(CloseRulesTest, EveryWindowSaysYesToTheSessionEndQuery) {
     EXPECT_TRUE(IsWindowVisible(Main()));
     EXPECT_TRUE(IsWindowVisible(App()));
     EXPECT_TRUE(OptionControlsEnabled());
-    EXPECT_TRUE(IsChecked(Control(L"Y invertieren")));
+    EXPECT_TRUE(IsChecked(Control(design::Caption(design::Inv2))));
     EXPECT_TRUE(AdapterOpen());
-    EXPECT_TRUE(ClickBoxAndExpectReport(L"Z invertieren", 0x06));
+    EXPECT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv3), 0x06));
 }
 
 struct CancelledEndCase {
@@ -151,7 +151,7 @@ TEST_F(CloseRulesTest, AfterACancelledSessionEndACloseEndsTheProgram) {
         if (test.adapter) {
             ASSERT_TRUE(PlugAdapter());
             ASSERT_TRUE(WaitInFront());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+            ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
         }
         const auto visible = VisibleTopLevelWindowsOf(running.Id());
         EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
@@ -181,7 +181,7 @@ TEST_F(CloseRulesTest, AfterACancelledSessionEndACloseEndsTheProgram) {
 TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheMainWindowIsAnsweredAndChangesNothing) {
     Program& running = Start();
     ASSERT_TRUE(PlugAdapter());
-    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
     Settle();
     EXPECT_TRUE(running.Running());
@@ -201,7 +201,7 @@ TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheApplicationWindowEndsTheProgram) {
         Program& running = Start();
         if (adapter) {
             ASSERT_TRUE(PlugAdapter());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+            ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
         }
         ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
         EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);

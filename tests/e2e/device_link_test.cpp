@@ -177,7 +177,7 @@ std::string CallOn(const char* call, unsigned instance) {
 std::string Attributes(unsigned instance) { return CallOn("attributes", instance); }
 std::string Caps(unsigned instance) { return CallOn("caps", instance); }
 
-const Captions kFocusBack = {L"X invertieren"};
+const Captions kFocusBack = {design::Caption(design::Inv1)};
 
 enum class UserAct { Nothing, HidesWindow, ShowsWindow };
 
@@ -382,7 +382,7 @@ protected:
             ASSERT_TRUE(WaitShown());
             Settle();
         }
-        ClickWindow(Control(L"X invertieren"));
+        ClickWindow(Control(design::Caption(design::Inv1)));
         EXPECT_EQ(hidsim::WaitForReports(heldFile, 1), std::vector<Report>{kXInverted}) << "dev" << heldFile;
         Settle();
         EXPECT_EQ(hidsim::ReadReports(heldFile), std::vector<Report>{kXInverted}) << "dev" << heldFile;
@@ -456,8 +456,8 @@ TEST_F(DeviceLinkTest, ADeviceThatOpensOnlyWithoutAccessRightsIsStillHeld) {
     ExpectWindow(Seen::Shown);
     EXPECT_EQ(hidsim::ReadCalls(), (Calls{Attributes(1), Caps(1)}));
 
-    ClickWindow(Control(L"X invertieren"));
-    EXPECT_TRUE(WaitFor([&] { return IsChecked(Control(L"X invertieren")); }, "the box ticked"));
+    ClickWindow(Control(design::Caption(design::Inv1)));
+    EXPECT_TRUE(WaitFor([&] { return IsChecked(Control(design::Caption(design::Inv1))); }, "the box ticked"));
     Settle();
     EXPECT_TRUE(file.Reports().empty()) << "a handle without access rights writes nothing";
     ExpectWindow(Seen::Shown);
@@ -481,7 +481,7 @@ TEST_F(DeviceLinkTest, NoDeviceIsLeftOpenExceptTheHeldAdapterAfterAWrite) {
     Settle();
     expectOpen(false, false, "held, nothing written");
 
-    ClickWindow(Control(L"X invertieren"));
+    ClickWindow(Control(design::Caption(design::Inv1)));
     ASSERT_TRUE(WaitFor([&] { return first.Reports().size() == 1; }, "the first report"));
     EXPECT_EQ(first.Reports(), std::vector<Report>{kXInverted});
     expectOpen(true, false, "held, written to");
@@ -490,7 +490,7 @@ TEST_F(DeviceLinkTest, NoDeviceIsLeftOpenExceptTheHeldAdapterAfterAWrite) {
     ExpectWindow(Seen::Shown);
     expectOpen(false, false, "let go and taken back after another device's unplug");
 
-    ClickWindow(Control(L"X invertieren"));
+    ClickWindow(Control(design::Caption(design::Inv1)));
     // A new handle writes from the start of the file.
     ASSERT_TRUE(WaitFor([&] { return first.Reports() == std::vector<Report>{kNothingTicked}; }, "the second report"));
     expectOpen(true, false, "written to again");
@@ -516,7 +516,7 @@ TEST_F(DeviceLinkTest, AnAdapterCheckedInIsClosedAlsoWhenAnotherIsTakenInItsPlac
     Start();
     ASSERT_TRUE(WaitShown());
     Settle();
-    ClickWindow(Control(L"X invertieren"));
+    ClickWindow(Control(design::Caption(design::Inv1)));
     ASSERT_TRUE(WaitFor([&] { return second.Reports() == std::vector<Report>{kXInverted}; }, "the report"));
     EXPECT_FALSE(second.OpenedByNobody()) << "held and written to";
 
@@ -526,7 +526,7 @@ TEST_F(DeviceLinkTest, AnAdapterCheckedInIsClosedAlsoWhenAnotherIsTakenInItsPlac
     EXPECT_TRUE(second.OpenedByNobody()) << "checked in and not taken again";
     EXPECT_TRUE(first.OpenedByNobody()) << "taken, nothing written";
 
-    ClickWindow(Control(L"X invertieren"));
+    ClickWindow(Control(design::Caption(design::Inv1)));
     EXPECT_TRUE(WaitFor([&] { return first.Reports() == std::vector<Report>{kNothingTicked}; }, "the report"));
     EXPECT_EQ(second.Reports(), std::vector<Report>{kXInverted});
 }
@@ -555,7 +555,7 @@ TEST_F(DeviceLinkTest, TabRunsFromTheFirstBoxToTheSpinEditAndAround) {
     hidsim::WriteDeviceTable({AdapterAt(1, 1)});
     Start();
     ASSERT_TRUE(WaitShown());
-    ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == Control(L"X invertieren"); }, "focus on X invertieren"));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == Control(design::Caption(design::Inv1)); }, "focus on X invertieren"));
     // From the first box on through every tab stop and around to the first again.
     Captions expected(kTabOrder.begin() + 1, kTabOrder.end());
     expected.push_back(kTabOrder.front());

@@ -44,14 +44,14 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
     EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
 
     const ExpectedControl checkBoxes[] = {
-        {L"X invertieren", L"Button", {16, 8, 233, 25}},
-        {L"Y invertieren", L"Button", {16, 32, 233, 49}},
-        {L"Z invertieren", L"Button", {16, 56, 233, 73}},
-        {L"rX invertieren", L"Button", {16, 80, 233, 97}},
-        {L"rY invertieren", L"Button", {16, 104, 233, 121}},
-        {L"Kanal 1 und 2 tauschen", L"Button", {16, 128, 233, 145}},
-        {L"Kanal 3 und 4 tauschen", L"Button", {16, 152, 233, 169}},
-        {L"Kanal  1,2 und Kanal 3,4 tauschen", L"Button", {16, 176, 233, 193}},
+        {design::Caption(design::Inv1), L"Button", {16, 8, 233, 25}},
+        {design::Caption(design::Inv2), L"Button", {16, 32, 233, 49}},
+        {design::Caption(design::Inv3), L"Button", {16, 56, 233, 73}},
+        {design::Caption(design::Inv4), L"Button", {16, 80, 233, 97}},
+        {design::Caption(design::Inv5), L"Button", {16, 104, 233, 121}},
+        {design::Caption(design::CH1_2), L"Button", {16, 128, 233, 145}},
+        {design::Caption(design::CH3_4), L"Button", {16, 152, 233, 169}},
+        {design::Caption(design::CH12_34), L"Button", {16, 176, 233, 193}},
     };
     for (const ExpectedControl& expected : checkBoxes) {
         const HWND box = Control(expected.caption);
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
         EXPECT_FALSE(IsChecked(box));
     }
 
-    for (const auto& [caption, left, top] : {std::tuple{L"ab Kanal", 39, 204}, std::tuple{L"zu Buttons", 142, 204}}) {
+    for (const auto& [caption, left, top] : {std::tuple{design::kFromChannel.caption, 39, 204}, std::tuple{design::kToButtons.caption, 142, 204}}) {
         const HWND label = Control(caption);
         ASSERT_TRUE(label);
         const RECT rect = RectInParent(label);

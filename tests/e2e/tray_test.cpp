@@ -151,7 +151,7 @@ TEST_F(TrayTest, KonfigurationShowsTheWindowWithTheControlsAsTheAdapterAllows) {
         EXPECT_FALSE(IsIconic(Main()));
         EXPECT_TRUE(IconOnScreen()) << "the icon stays";
         if (adapter) {
-            EXPECT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+            EXPECT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
         }
         EXPECT_TRUE(running.Running());
         TearDown();
@@ -222,7 +222,7 @@ TEST_F(TrayTest, BeendenGivesTheAdapterBackAndEndsWithoutAnyUnplugHandling) {
         Start();
         if (adapter) {
             ASSERT_TRUE(PlugAdapter());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+            ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
             EXPECT_TRUE(AdapterOpen()) << "the held adapter's device is open";
         } else {
             Konfiguration();

@@ -1,17 +1,24 @@
 #include "harness/fixture.h"
 
+#include <initializer_list>
+
 namespace e2e {
 
-const std::vector<std::wstring> kOptionCaptions = {
-    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
-    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
-    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"ab Kanal",
-    L"zu Buttons"};
+namespace {
 
-const std::vector<std::wstring> kTabOrder = {
-    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
-    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
-    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"spin edit"};
+std::vector<std::wstring> BoxCaptionsAnd(std::initializer_list<std::wstring> more) {
+    std::vector<std::wstring> captions;
+    for (const design::OptionBoxDesign& box : design::kOptionBoxes) captions.push_back(box.control.caption);
+    captions.insert(captions.end(), more);
+    return captions;
+}
+
+}  // namespace
+
+const std::vector<std::wstring> kOptionCaptions =
+    BoxCaptionsAnd({design::kFromChannel.caption, design::kToButtons.caption});
+
+const std::vector<std::wstring> kTabOrder = BoxCaptionsAnd({L"spin edit"});
 
 void ProgramTest::SetUp() {
     ASSERT_EQ(FindWindowA("TTarvikMainForm", nullptr), nullptr) << "an instance is still running";

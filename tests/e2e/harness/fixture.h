@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/TarvikMain_design.h"
 #include "harness/program.h"
 #include "harness/ui.h"
 #include "harness/wait.h"
@@ -46,7 +47,8 @@ private:
     std::unique_ptr<Program> program_;
 };
 
-// The captions of the window's controls that are enabled only while an adapter is held.
+// The captions of the window's controls that are enabled only while an adapter is held: the boxes in bit
+// order, then the two labels.
 extern const std::vector<std::wstring> kOptionCaptions;
 // The tab stops in the order Tab visits them; the spin edit, which has no caption, as "spin edit".
 extern const std::vector<std::wstring> kTabOrder;

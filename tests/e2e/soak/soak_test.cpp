@@ -128,8 +128,8 @@ TEST_F(SoakTest, TenThousandChangesArriveExactlyOnceInOrder) {
     Program& running = Start();
     ASSERT_TRUE(WaitShown());
     std::vector<HWND> boxes;
-    for (size_t i = 0; i < 8; ++i) {
-        boxes.push_back(Control(kOptionCaptions[i]));
+    for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
+        boxes.push_back(Control(box.control.caption));
     }
     std::array<bool, 8> ticked{};
     int channel = 12;
