@@ -8,7 +8,7 @@
 
 using platform::Application;
 
-TTarvikMainForm::TTarvikMainForm() : Form(design::kTarvikMainForm) {
+TTarvikMainForm::TTarvikMainForm(platform::FormHost& host) : Form(host, design::kTarvikMainForm) {
     CreateControls();
     CreateComponents();
     CoolTrayIcon->Loaded();

@@ -16,7 +16,7 @@
 // The program's only window: the adapter's options, the tray icon with its menu, and the device link.
 class TTarvikMainForm : public platform::Form, public core::OptionView {
 public:
-    TTarvikMainForm();
+    explicit TTarvikMainForm(platform::FormHost& host);
     ~TTarvikMainForm() override;
 
     std::unique_ptr<platform::TrayIcon> CoolTrayIcon;

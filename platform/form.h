@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/form_host.h"
 #include "platform/unique_handles.h"
 #include "platform/window.h"
 
@@ -32,7 +33,9 @@ struct Message {
 // A top-level window with a fixed frame, owned by the application window, created hidden.
 class Form : public Window {
 public:
-    explicit Form(const FormDesign& design);
+    Form(FormHost& host, const FormDesign& design);
+    // The window goes before its font.
+    ~Form() override;
 
     HFONT Font() const { return font_.Get(); }
 
@@ -69,6 +72,7 @@ private:
     void ApplyMonitorRule();
     void FocusActiveControl();
 
+    FormHost& host_;
     UniqueFont font_;
     HWND activeControl_ = nullptr;
     std::map<HWND, std::function<void(WORD)>> listeners_;
