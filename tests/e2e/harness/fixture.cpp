@@ -1,5 +1,6 @@
 #include "harness/fixture.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace e2e {
@@ -82,6 +83,24 @@ bool ProgramTest::OptionControlsDisabled() const {
         if (IsWindowEnabled(Control(caption))) return false;
     }
     return !IsWindowEnabled(SpinEdit());
+}
+
+std::string AdapterCaseName(const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithAdapter" : "WithoutAdapter";
+}
+
+std::string AsTestName(const std::string& description) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : description) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
 }
 
 }  // namespace e2e

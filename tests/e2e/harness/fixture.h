@@ -53,4 +53,9 @@ extern const std::vector<std::wstring> kOptionCaptions;
 // The tab stops in the order Tab visits them; the spin edit, which has no caption, as "spin edit".
 extern const std::vector<std::wstring> kTabOrder;
 
+// Names a parameterised case run without (false) and with (true) an adapter held.
+std::string AdapterCaseName(const testing::TestParamInfo<bool>& info);
+// A case's description as a test name: its words capitalised and joined, everything else dropped.
+std::string AsTestName(const std::string& description);
+
 }  // namespace e2e
