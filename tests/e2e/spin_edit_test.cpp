@@ -185,7 +185,8 @@ TEST_F(SpinEditTest, LeavingTheFieldSendsNothing) {
     ASSERT_TRUE(ReportsAre({"00 00 05"}));
 
     PressKey(VK_TAB);
-    ASSERT_TRUE(WaitFor([this] { return FocusOf(Main()) == Box(design::Caption(design::Inv1)); }, "the focus on the first box"));
+    const HWND firstBox = Box(design::Caption(design::Inv1));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == firstBox; }, "the focus on the first box"));
     EXPECT_TRUE(ReportsAre({"00 00 05"})) << "Tab away";
     EXPECT_EQ(TextOf(SpinEdit()), L"5");
     PressKey(VK_SPACE);

@@ -58,12 +58,32 @@ void ProgramTest::SetDevices(const std::vector<hidsim::SimDevice>& devices) {
     hidsim::BroadcastDeviceChange();
 }
 
-hidsim::SimDevice ProgramTest::Adapter(unsigned instance, int deviceFile) {
+hidsim::SimDevice Adapter(unsigned instance, int deviceFile) {
     return {instance, 0x07C0, 0x1110, 3, hidsim::DevicePath(deviceFile), false, false};
 }
 
-hidsim::SimDevice ProgramTest::OtherDevice(unsigned instance, int deviceFile) {
+hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile) {
     return {instance, 0x046D, 0xC077, 5, hidsim::DevicePath(deviceFile), false, false};
+}
+
+hidsim::SimDevice WithLength(hidsim::SimDevice device, uint16_t outputLength) {
+    device.outputLength = outputLength;
+    return device;
+}
+
+hidsim::SimDevice WithPath(hidsim::SimDevice device, const std::wstring& path) {
+    device.path = path;
+    return device;
+}
+
+hidsim::SimDevice WithoutCaps(hidsim::SimDevice device) {
+    device.noCaps = true;
+    return device;
+}
+
+hidsim::SimDevice WithoutAttributes(hidsim::SimDevice device) {
+    device.noAttributes = true;
+    return device;
 }
 
 testing::AssertionResult ProgramTest::WaitShown(bool shown) {

@@ -35,9 +35,6 @@ protected:
 
     // Sets the present devices and tells the program, as Windows does when device nodes change.
     static void SetDevices(const std::vector<hidsim::SimDevice>& devices);
-    // The adapter (or another HID device) on simulated device file n.
-    static hidsim::SimDevice Adapter(unsigned instance, int deviceFile);
-    static hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile);
 
     testing::AssertionResult WaitShown(bool shown = true);
     bool OptionControlsEnabled() const;
@@ -46,6 +43,15 @@ protected:
 private:
     std::unique_ptr<Program> program_;
 };
+
+// The simulated devices: the adapter, or another HID device, on simulated device file n; and the same
+// device with one thing changed.
+hidsim::SimDevice Adapter(unsigned instance, int deviceFile);
+hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile);
+hidsim::SimDevice WithLength(hidsim::SimDevice device, uint16_t outputLength);
+hidsim::SimDevice WithPath(hidsim::SimDevice device, const std::wstring& path);
+hidsim::SimDevice WithoutCaps(hidsim::SimDevice device);
+hidsim::SimDevice WithoutAttributes(hidsim::SimDevice device);
 
 // The captions of the window's controls that are enabled only while an adapter is held: the boxes in bit
 // order, then the two labels.
