@@ -11,4 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Only system DLLs at run time: the C and C++ runtimes go into the exe.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# ctest runs the Windows tests with the 32-bit loader itself: Debian's wine script would pick it anyway.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)

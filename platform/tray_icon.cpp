@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kIconId = 1;
 constexpr UINT kCallbackMessage = WM_USER + 0x400;
 // The first, smallest layout of NOTIFYICONDATAA: every shell version takes it.
-constexpr DWORD kNotifyIconDataSize = 88;
+constexpr DWORD kNotifyIconDataSize = NOTIFYICONDATAA_V1_SIZE;
 
 // The tray image is kept as the bytes of an icon file with one image.
 HICON LoadTrayIcon() {

@@ -1,16 +1,67 @@
-# Sourced by the run and test commands: a Wine prefix with a virtual desktop (taskbar and notification
-# area), an X display, a persistent wineserver and the simulated HID devices' taps.
-#   wine_session_start BUILD_DIR [own|user]   "user" takes $DISPLAY when there is one
-#   wine_session_stop                          stops all of it again
+# Sourced by the run, test and benchmark commands (after tools/steps.sh): a Wine prefix with a virtual desktop
+# (taskbar and notification area), an X display, a persistent wineserver and the simulated HID devices' taps,
+# for one Windows architecture. Every set-up step stops the calling command loudly when it fails.
+#   wine_runnable_arches BUILD_ROOT     sets WINE_ARCHES to the architectures this host runs (or TARVIK_ARCH's)
+#                                       and prints one line that says which and why
+#   wine_session_open ARCH BUILD_ROOT [own|user]    the locked prefix, a display and the wineserver
+#   wine_session_start ARCH BUILD_ROOT [own|user]   all of it, with the test double and the taps;
+#                                                   "user" takes $DISPLAY when there is one
+#   wine_session_stop                    stops all of it again and lets the prefix go
+#   wine_env_for_prefix                  loader and wineserver for the prefix $WINEPREFIX names
+
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
+
+WINE_SESSION_DESKTOP=1024x768
+
+# Nothing started here inherits the prefix's lock (fd 9): only this command holds it, so it ends with it.
+wine() { "$WINELOADER" "$@" 9>&-; }
+wineserver() { "$WINESERVER" "$@" 9>&-; }
+
+# Debian's wine script takes the 32-bit loader whenever wine32 is installed, even on a host that cannot run
+# it, so the loader is chosen here. One 64-bit wineserver serves both.
+wine_loader_env() {
+    case $1 in
+    i686) export WINEARCH=win32 WINELOADER=/usr/lib/wine/wine ;;
+    x86_64) export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64 ;;
+    esac
+    export WINESERVER=/usr/lib/wine/wineserver64
+}
+
+wine_env_for_prefix() {
+    if [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+        wine_loader_env x86_64
+    else
+        wine_loader_env i686
+    fi
+}
 
 wine_session_env() {
-    export WINEPREFIX="$1/wine-prefix"
-    export WINEARCH=win32
+    local arch=$1 build
+    build=$(windows_dir "$2" "$arch") || exit 1
+    # Wine takes only an absolute prefix path.
+    build=$(realpath -m "$build")
+    WINE_SESSION_BUILD=$build
+    wine_loader_env "$arch"
+    export WINEPREFIX="$build/wine-prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    export HOME="$1/wine-home"
-    mkdir -p "$HOME"
+    export HOME="$build/wine-home"
     HIDSIM_DIR="$WINEPREFIX/drive_c/hidsim"
+    step "make the Wine home folder $HOME" mkdir -p "$HOME"
+}
+
+# One run at a time per build folder: a second one would stop the first one's wineserver and taps.
+wine_session_lock() {
+    exec 9>"$WINE_SESSION_BUILD/wine-prefix.lock" || {
+        echo "FAILED: lock $WINE_SESSION_BUILD/wine-prefix.lock" >&2
+        exit 1
+    }
+    WINE_SESSION_LOCKED=1
+    flock -n 9 && return
+    echo "Another run is using $WINEPREFIX (its wineserver and taps); waiting up to 30 minutes for it to end."
+    flock -w 1800 9 && return
+    echo "FAILED: $WINEPREFIX stayed in use by another run for 30 minutes" >&2
+    exit 1
 }
 
 wine_session_display() {
@@ -18,63 +69,96 @@ wine_session_display() {
         WINE_SESSION_XVFB=""
         return
     fi
-    local n=91
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    if ! command -v Xvfb >/dev/null; then
+        echo "FAILED: start Xvfb: it is not installed (Debian package xvfb)" >&2
+        exit 1
+    fi
+    local number log
+    number=$(mktemp "${TMPDIR:-/tmp}/tarvik-display.XXXXXX")
+    log=$(mktemp "${TMPDIR:-/tmp}/tarvik-xvfb.XXXXXX")
+    # The server picks a free display itself; -noreset keeps it up while Wine's desktop restarts.
+    Xvfb -displayfd 3 -screen 0 "${WINE_SESSION_DESKTOP}x24" -nolisten tcp -noreset 3>"$number" >"$log" 2>&1 9>&- &
     WINE_SESSION_XVFB=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return
+    for _ in $(seq 200); do
+        if [ -s "$number" ]; then
+            export DISPLAY=":$(tr -d '\n' <"$number")"
+            rm -f "$number" "$log"
+            return
+        fi
+        kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
         sleep 0.05
     done
-    echo "Xvfb did not come up on :$n" >&2
-    return 1
+    echo "FAILED: start Xvfb. Its output:" >&2
+    sed 's/^/  | /' "$log" >&2
+    rm -f "$number" "$log"
+    exit 1
 }
 
-wine_session_prefix() {
-    local stamp="$WINEPREFIX/.tarvik-ready"
-    if [ ! -e "$stamp" ]; then
-        rm -rf "$WINEPREFIX"
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
-        local reg="$WINEPREFIX/tarvik.reg"
-        cat >"$reg" <<'REG'
+wine_session_registry() {
+    cat >"$HOME/tarvik.reg" <<REG
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\Explorer]
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
 "Desktop"="shell"
 
-[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
-"shell"="1024x768"
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"shell"="$WINE_SESSION_DESKTOP"
 
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 
-[HKEY_CURRENT_USER\Software\Wine\AppDefaults\TarvikRC.exe\DllOverrides]
+[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TarvikRC.exe\\DllOverrides]
 "hid"="native"
 "setupapi"="native"
 REG
-        wine reg import "$reg" >/dev/null 2>&1
-        wineserver -w
-        touch "$stamp"
+    wine reg import "$HOME/tarvik.reg" && wineserver -w
+}
+
+wine_session_boot() {
+    wine wineboot -i && wineserver -w && [ -f "$WINEPREFIX/system.reg" ]
+}
+
+# The stamp is written last: a prefix that a failed or interrupted run left half-made is made anew.
+wine_session_prefix() {
+    local stamp="$WINEPREFIX/.tarvik-ready"
+    [ -e "$stamp" ] && return
+    step "remove the half-made prefix $WINEPREFIX" rm -rf "$WINEPREFIX"
+    step "wineboot: make the $WINEARCH prefix $WINEPREFIX" wine_session_boot
+    step "import the prefix's registry settings" wine_session_registry
+    step "mark the prefix ready" touch "$stamp"
+}
+
+wine_session_doubles() {
+    local build=$WINE_SESSION_BUILD system=$WINEPREFIX/drive_c/windows
+    cp "$build/tests/e2e/hid_double/hid.dll" "$build/tests/e2e/hid_double/setupapi.dll" "$system/system32/" || return
+    # A 32-bit program in the 64-bit prefix (the installer's) loads its DLLs from syswow64.
+    local doubles32=$build/../win32/tests/e2e/hid_double
+    if [ "$WINEARCH" = win64 ] && [ -f "$doubles32/hid.dll" ]; then
+        cp "$doubles32/hid.dll" "$doubles32/setupapi.dll" "$system/syswow64/"
     fi
 }
 
-wine_session_start() {
-    local build=$1 display=${2:-own}
-    wine_session_env "$build"
-    wine_session_display "$display" || return 1
+wine_session_taps() {
+    mkdir -p "$HIDSIM_DIR" && : >"$HIDSIM_DIR/devices.txt" &&
+        "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" stop "$HIDSIM_DIR" &&
+        "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" start "$HIDSIM_DIR" 9>&-
+}
+
+wine_session_open() {
+    wine_session_env "$1" "$2"
+    wine_session_lock
+    wine_session_display "${3:-own}"
     wine_session_prefix
-    wineserver -p
-    # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a test run that
-    # started them would wait for them to close its output.
-    wine cmd /c ver </dev/null >/dev/null 2>&1
-    cp "$build/tests/e2e/hid_double/hid.dll" "$build/tests/e2e/hid_double/setupapi.dll" \
-        "$WINEPREFIX/drive_c/windows/system32/"
-    mkdir -p "$HIDSIM_DIR"
-    : >"$HIDSIM_DIR/devices.txt"
-    "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" stop "$HIDSIM_DIR"
-    "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" start "$HIDSIM_DIR"
+    step "start the persistent wineserver" wineserver -p
+    # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a later program
+    # that started them would make its caller wait for them to close its output.
+    step "start the prefix's services and desktop" wine cmd /c ver </dev/null
+}
+
+wine_session_start() {
+    wine_session_open "$@"
+    step "install the HID test double into the prefix" wine_session_doubles
+    step "start the simulated devices' taps" wine_session_taps
 }
 
 wine_session_stop() {
@@ -84,7 +168,59 @@ wine_session_stop() {
         kill "$WINE_SESSION_XVFB" 2>/dev/null
         wait "$WINE_SESSION_XVFB" 2>/dev/null
     fi
+    [ -n "${WINE_SESSION_LOCKED:-}" ] && exec 9>&-
+    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED
     return 0
+}
+
+# Runs each architecture's probe in the 64-bit prefix, where Wine starts a 32-bit program with its 32-bit
+# loader: what this host really executes, whatever is installed.
+wine_runnable_arches() {
+    local root=$1 arch output wanted loader
+    wanted=${TARVIK_ARCH:-auto}
+    case $wanted in
+    auto | all | i686 | x86_64) ;;
+    *) echo "FAILED: TARVIK_ARCH='$wanted' (use i686, x86_64 or all)" >&2; exit 1 ;;
+    esac
+    windows_build "$root" i686 arch_probe
+    windows_build "$root" x86_64 arch_probe
+    wine_session_open x86_64 "$root" own
+    WINE_ARCHES=""
+    local reasons=""
+    for arch in i686 x86_64; do
+        output=$(wine "$(windows_dir "$root" "$arch")/tools/arch-probe/arch_probe.exe" </dev/null 2>&1)
+        output=${output//$'\r'/}
+        if grep -q '^tarvik arch probe: ' <<<"$output"; then
+            WINE_ARCHES="$WINE_ARCHES $arch"
+        else
+            reasons="$reasons; $arch Windows programs do not run here: $(tail -n 1 <<<"$output")"
+            if [ "$arch" = i686 ] && ! loader=$(/usr/lib/wine/wine --version 2>&1); then
+                reasons="$reasons, and the 32-bit Wine loader: ${loader##*: }"
+            fi
+        fi
+    done
+    wine_session_stop
+    WINE_ARCHES=${WINE_ARCHES# }
+    case $wanted in
+    auto)
+        if [ -z "$WINE_ARCHES" ]; then
+            echo "FAILED: Wine runs no Windows program on this host${reasons}" >&2
+            exit 1
+        fi
+        echo "Windows programs run here as: $WINE_ARCHES (probed under Wine${reasons})"
+        ;;
+    *)
+        [ "$wanted" = all ] && wanted="i686 x86_64"
+        for arch in $wanted; do
+            if [[ " $WINE_ARCHES " != *" $arch "* ]]; then
+                echo "FAILED: TARVIK_ARCH asks for $arch, but$(sed -n "s/.*; \($arch [^;]*\).*/ \1/p" <<<"$reasons")" >&2
+                exit 1
+            fi
+        done
+        WINE_ARCHES=$wanted
+        echo "Windows programs run here as: $WINE_ARCHES (chosen by TARVIK_ARCH)"
+        ;;
+    esac
 }
 
 WINE_SESSION_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -74,7 +74,33 @@ protected:
     }
 };
 
+// The installer is a 32-bit program; the 64-bit suite runs it where the host can, and says so where it cannot.
+std::wstring WhyTheInstallerCannotRun() {
+    if (!Exists(TARVIK_SETUP)) {
+        return L"the 32-bit installer is not built: " TARVIK_SETUP;
+    }
+    if (sizeof(void*) == 8) {
+        std::wstring commandLine = L"\"" TARVIK_SETUP L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                            &startup, &process)) {
+            return L"this host does not start the 32-bit installer (error " + std::to_wstring(GetLastError()) +
+                   L"): it runs no 32-bit programs";
+        }
+        TerminateProcess(process.hProcess, 0);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return {};
+}
+
 TEST_F(InstallerTest, SilentInstallRunsThenUninstallLeavesNothingBehind) {
+    if (const std::wstring reason = WhyTheInstallerCannotRun(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
     ASSERT_EQ(RunToEnd(L"\"" TARVIK_SETUP L"\" /S /AUTOSTART"), std::optional<DWORD>(0));
     const std::wstring installed = kInstallDir + L"\\TarvikRC.exe";
     EXPECT_TRUE(Exists(installed));

@@ -67,7 +67,7 @@ std::vector<HWND> OpenMenusOf(DWORD processId) {
 
 NOTIFYICONDATAA IconOf(HWND trayWindow) {
     NOTIFYICONDATAA data{};
-    data.cbSize = 88;
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = trayWindow;
     data.uID = 1;
     return data;
