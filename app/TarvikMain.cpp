@@ -1,15 +1,14 @@
 #include "app/TarvikMain.h"
 
-#include "app/TarvikMain_design.h"
-#include "app/device.h"
-#include "core/config_report.h"
+#include <vector>
+
 #include "core/placement.h"
 #include "platform/application.h"
 #include "platform/screen.h"
 
 using platform::Application;
 
-TTarvikMainForm::TTarvikMainForm() : Form(design::kTarvikMainForm) {
+TTarvikMainForm::TTarvikMainForm(platform::FormHost& host) : Form(host, design::kTarvikMainForm) {
     CreateControls();
     CreateComponents();
     CoolTrayIcon->Loaded();
@@ -32,20 +31,14 @@ void TTarvikMainForm::CreateControls() {
     FromChannel = std::make_unique<platform::Label>(*this, design::kFromChannel);
     ToButtons = std::make_unique<platform::Label>(*this, design::kToButtons);
     ChannelToButtons = std::make_unique<platform::SpinEdit>(Handle(), design::kChannelToButtons, Font(), 0);
-    CH12_34 = std::make_unique<platform::CheckBox>(*this, design::kCH12_34);
-    CH3_4 = std::make_unique<platform::CheckBox>(*this, design::kCH3_4);
-    CH1_2 = std::make_unique<platform::CheckBox>(*this, design::kCH1_2);
-    Inv5 = std::make_unique<platform::CheckBox>(*this, design::kInv5);
-    Inv4 = std::make_unique<platform::CheckBox>(*this, design::kInv4);
-    Inv3 = std::make_unique<platform::CheckBox>(*this, design::kInv3);
-    Inv2 = std::make_unique<platform::CheckBox>(*this, design::kInv2);
-    Inv1 = std::make_unique<platform::CheckBox>(*this, design::kInv1);
-    SetTabOrder({Inv1->Handle(), Inv2->Handle(), Inv3->Handle(), Inv4->Handle(), Inv5->Handle(), CH1_2->Handle(),
-                 CH3_4->Handle(), CH12_34->Handle(), ChannelToButtons->Handle()});
-    for (platform::CheckBox* box : {CH12_34.get(), CH3_4.get(), CH1_2.get(), Inv5.get(), Inv4.get(), Inv3.get(),
-                                    Inv2.get(), Inv1.get()}) {
-        box->OnClick = [this](platform::CheckBox&) { CheckBoxClick(); };
+    std::vector<HWND> tabOrder;
+    for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
+        OptionBoxes[box.bit] = std::make_unique<platform::CheckBox>(*this, box.control);
+        OptionBoxes[box.bit]->OnClick = [this](platform::CheckBox&) { CheckBoxClick(); };
+        tabOrder.push_back(OptionBoxes[box.bit]->Handle());
     }
+    tabOrder.push_back(ChannelToButtons->Handle());
+    SetTabOrder(tabOrder);
     ChannelToButtons->OnChange = [this](platform::SpinEdit&) { CheckBoxClick(); };
 }
 
@@ -63,6 +56,7 @@ void TTarvikMainForm::CreateComponents() {
     HidCtl = std::make_unique<platform::HidDeviceController>(Application::Instance());
     HidCtl->OnDeviceChange = [this](platform::HidDeviceController& sender) { HidCtlDeviceChange(sender); };
     HidCtl->OnDeviceUnplug = [this](platform::HidDevice& hidDev) { HidCtlDeviceUnplug(hidDev); };
+    DeviceLink = std::make_unique<core::AdapterLink>(*HidCtl, *this);
 }
 
 void TTarvikMainForm::FormCreate(platform::Form&) {
@@ -87,8 +81,7 @@ void TTarvikMainForm::ShowMainWindow() {
 void TTarvikMainForm::HideMainWindow() { Application::Instance().HideMainForm(); }
 
 void TTarvikMainForm::SetOptionControlsEnabled(bool enabled) {
-    for (platform::CheckBox* box : {Inv1.get(), Inv2.get(), Inv3.get(), Inv4.get(), Inv5.get(), CH1_2.get(),
-                                    CH3_4.get(), CH12_34.get()}) {
+    for (const std::unique_ptr<platform::CheckBox>& box : OptionBoxes) {
         box->SetEnabled(enabled);
     }
     ChannelToButtons->SetEnabled(enabled);
@@ -96,10 +89,16 @@ void TTarvikMainForm::SetOptionControlsEnabled(bool enabled) {
     ToButtons->SetEnabled(enabled);
 }
 
-void TTarvikMainForm::ReleaseCurrentDevice() {
-    HidCtl->CheckInDevice(CurrentDevice);
-    CurrentDevice = nullptr;
+core::AdapterOptions TTarvikMainForm::ReadOptions() const {
+    core::AdapterOptions state;
+    for (std::size_t bit = 0; bit < OptionBoxes.size(); ++bit) {
+        state.options[bit] = OptionBoxes[bit]->Checked();
+    }
+    state.firstButtonChannel = ChannelToButtons->Value();
+    return state;
 }
+
+void TTarvikMainForm::ReleaseCurrentDevice() { DeviceLink->Release(); }
 
 void TTarvikMainForm::FormCloseQuery(platform::Form&, bool& canClose) {
     canClose = AllowClose;
@@ -127,34 +126,8 @@ void TTarvikMainForm::WMEndSession(platform::Message& message) {
     }
 }
 
-void TTarvikMainForm::HidCtlDeviceChange(platform::HidDeviceController&) {
-    if (CurrentDevice) {
-        return;
-    }
-    if (!HidCtl->CheckOutMatching(CurrentDevice, MatchDevice)) {
-        return;
-    }
-    SetOptionControlsEnabled(true);
-    ShowMainWindow();
-}
+void TTarvikMainForm::HidCtlDeviceChange(platform::HidDeviceController&) { DeviceLink->DevicesChanged(); }
 
-void TTarvikMainForm::HidCtlDeviceUnplug(platform::HidDevice&) {
-    if (!CurrentDevice) {
-        return;
-    }
-    SetOptionControlsEnabled(false);
-    HidCtl->CheckInDevice(CurrentDevice);
-    CurrentDevice = nullptr;
-    HideMainWindow();
-}
+void TTarvikMainForm::HidCtlDeviceUnplug(platform::HidDevice&) { DeviceLink->DeviceUnplugged(); }
 
-void TTarvikMainForm::CheckBoxClick() {
-    if (!CurrentDevice) {
-        return;
-    }
-    core::AdapterOptions state;
-    state.options = {Inv1->Checked(), Inv2->Checked(), Inv3->Checked(), Inv4->Checked(),
-                     Inv5->Checked(), CH1_2->Checked(), CH3_4->Checked(), CH12_34->Checked()};
-    state.firstButtonChannel = ChannelToButtons->Value();
-    WriteConfigReport(*CurrentDevice, core::EncodeConfigReport(state));
-}
+void TTarvikMainForm::CheckBoxClick() { DeviceLink->OptionsChanged(); }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "app/TarvikMain_design.h"
+#include "core/adapter_link.h"
 #include "platform/check_box.h"
 #include "platform/form.h"
 #include "platform/hid_controller.h"
@@ -11,9 +14,9 @@
 #include "platform/tray_icon.h"
 
 // The program's only window: the adapter's options, the tray icon with its menu, and the device link.
-class TTarvikMainForm : public platform::Form {
+class TTarvikMainForm : public platform::Form, public core::OptionView {
 public:
-    TTarvikMainForm();
+    explicit TTarvikMainForm(platform::FormHost& host);
     ~TTarvikMainForm() override;
 
     std::unique_ptr<platform::TrayIcon> CoolTrayIcon;
@@ -23,21 +26,16 @@ public:
     std::unique_ptr<platform::Label> FromChannel;
     std::unique_ptr<platform::Label> ToButtons;
     std::unique_ptr<platform::SpinEdit> ChannelToButtons;
-    std::unique_ptr<platform::CheckBox> CH12_34;
-    std::unique_ptr<platform::CheckBox> CH3_4;
-    std::unique_ptr<platform::CheckBox> CH1_2;
-    std::unique_ptr<platform::CheckBox> Inv5;
-    std::unique_ptr<platform::CheckBox> Inv4;
-    std::unique_ptr<platform::CheckBox> Inv3;
-    std::unique_ptr<platform::CheckBox> Inv2;
-    std::unique_ptr<platform::CheckBox> Inv1;
+    // Inv1 to CH12_34, indexed by design::OptionBit.
+    std::array<std::unique_ptr<platform::CheckBox>, design::kOptionBoxes.size()> OptionBoxes;
     std::unique_ptr<platform::HidDeviceController> HidCtl;
     bool AllowClose = false;
-    platform::HidDevice* CurrentDevice = nullptr;
+    // Holds CurrentDevice, the adapter checked out of HidCtl.
+    std::unique_ptr<core::AdapterLink> DeviceLink;
 
-    void ShowMainWindow();
-    void HideMainWindow();
-    void SetOptionControlsEnabled(bool enabled);
+    void ShowMainWindow() override;
+    void HideMainWindow() override;
+    void SetOptionControlsEnabled(bool enabled) override;
     // Gives a held adapter back to the controller; nothing when none is held.
     void ReleaseCurrentDevice();
 
@@ -51,6 +49,8 @@ private:
     void HidCtlDeviceChange(platform::HidDeviceController& sender);
     void HidCtlDeviceUnplug(platform::HidDevice& hidDev);
     void CheckBoxClick();
+
+    core::AdapterOptions ReadOptions() const override;
 
     void CreateControls();
     void CreateComponents();

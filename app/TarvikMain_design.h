@@ -1,25 +1,52 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "core/config_report.h"
 #include "platform/control_design.h"
 #include "platform/form.h"
 #include "platform/spin_edit.h"
 
-// The main window's design: settings, then the controls in creation order.
+// The main window's design: settings, the option boxes, then the other controls.
 namespace design {
 
 inline constexpr platform::FormDesign kTarvikMainForm{
     L"TTarvikMainForm", L"Tarvik RC", 192, 119, 246, 230, L"MS Sans Serif", -13};
 
+// The option boxes by their component names, numbered by their bit in the report's option byte.
+enum OptionBit : std::size_t { Inv1, Inv2, Inv3, Inv4, Inv5, CH1_2, CH3_4, CH12_34 };
+
+struct OptionBoxDesign {
+    OptionBit bit;
+    platform::ControlDesign control;
+};
+
+// In bit order, which is also the order of the tab stops and of switching the controls.
+inline constexpr std::array<OptionBoxDesign, 8> kOptionBoxes{{
+    {Inv1, {L"X invertieren", 16, 8, 217, 17}},
+    {Inv2, {L"Y invertieren", 16, 32, 217, 17}},
+    {Inv3, {L"Z invertieren", 16, 56, 217, 17}},
+    {Inv4, {L"rX invertieren", 16, 80, 217, 17}},
+    {Inv5, {L"rY invertieren", 16, 104, 217, 17}},
+    {CH1_2, {L"Kanal 1 und 2 tauschen", 16, 128, 217, 17}},
+    {CH3_4, {L"Kanal 3 und 4 tauschen", 16, 152, 217, 17}},
+    {CH12_34, {L"Kanal  1,2 und Kanal 3,4 tauschen", 16, 176, 217, 17}},
+}};
+
+constexpr bool InBitOrder() {
+    for (std::size_t i = 0; i < kOptionBoxes.size(); ++i) {
+        if (kOptionBoxes[i].bit != i) return false;
+    }
+    return true;
+}
+static_assert(InBitOrder(), "the option boxes are listed in bit order");
+
+constexpr const wchar_t* Caption(OptionBit bit) { return kOptionBoxes[bit].control.caption; }
+
 inline constexpr platform::ControlDesign kFromChannel{L"ab Kanal", 39, 204, 53, 16};
 inline constexpr platform::ControlDesign kToButtons{L"zu Buttons", 142, 204, 60, 16};
-inline constexpr platform::SpinEdit::Design kChannelToButtons{96, 200, 41, 24, 3, 12, 12, 2};
-inline constexpr platform::ControlDesign kCH12_34{L"Kanal  1,2 und Kanal 3,4 tauschen", 16, 176, 217, 17};
-inline constexpr platform::ControlDesign kCH3_4{L"Kanal 3 und 4 tauschen", 16, 152, 217, 17};
-inline constexpr platform::ControlDesign kCH1_2{L"Kanal 1 und 2 tauschen", 16, 128, 217, 17};
-inline constexpr platform::ControlDesign kInv5{L"rY invertieren", 16, 104, 217, 17};
-inline constexpr platform::ControlDesign kInv4{L"rX invertieren", 16, 80, 217, 17};
-inline constexpr platform::ControlDesign kInv3{L"Z invertieren", 16, 56, 217, 17};
-inline constexpr platform::ControlDesign kInv2{L"Y invertieren", 16, 32, 217, 17};
-inline constexpr platform::ControlDesign kInv1{L"X invertieren", 16, 8, 217, 17};
+inline constexpr platform::SpinEdit::Design kChannelToButtons{
+    96, 200, 41, 24, core::kFirstButtonChannelMin, core::kFirstButtonChannelMax, core::kFirstButtonChannelStart, 2};
 
 }  // namespace design

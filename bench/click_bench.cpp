@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/adapter_link.h"
 #include "core/adapter_match.h"
 #include "core/config_report.h"
 #include "core/hid_device_list.h"
@@ -48,20 +49,22 @@ class NoEvents : public core::HidDeviceListEvents {
     void DevicesChanged() override {}
 };
 
-// The window's controls as the handler reads them; volatile, so that every click reads them afresh.
-struct Controls {
+// The window's controls as the link reads them; volatile, so that every click reads them afresh.
+class Controls : public core::OptionView {
+public:
     volatile bool boxes[8] = {};
     core::SpinEditModel spinEdit{{.minValue = 3, .maxValue = 12, .value = 12, .maxLength = 2}, {L',', L'.'}};
-};
 
-void Click(Controls& controls, core::HidDevice& device) {
-    core::AdapterOptions state;
-    for (std::size_t i = 0; i < state.options.size(); ++i) state.options[i] = controls.boxes[i];
-    state.firstButtonChannel = controls.spinEdit.Value();
-    const core::ConfigReport report = core::EncodeConfigReport(state);
-    unsigned long written = 0;
-    device.WriteOutputReport(report.data(), static_cast<unsigned long>(report.size()), written);
-}
+    void SetOptionControlsEnabled(bool) override {}
+    void ShowMainWindow() override {}
+    void HideMainWindow() override {}
+    core::AdapterOptions ReadOptions() const override {
+        core::AdapterOptions state;
+        for (std::size_t i = 0; i < state.options.size(); ++i) state.options[i] = boxes[i];
+        state.firstButtonChannel = spinEdit.Value();
+        return state;
+    }
+};
 
 struct Spread {
     double p10, median, p90;
@@ -82,13 +85,14 @@ int main() {
     NoEvents events;
     core::HidDeviceList list(system, events);
     list.Rescan();
-    core::HidDevice* device = nullptr;
-    if (!list.CheckOutMatching(device, core::MatchDevice)) {
+    Controls controls;
+    core::AdapterLink link(list, controls);
+    link.DevicesChanged();
+    if (!link.CurrentDevice()) {
         std::fprintf(stderr, "the bench adapter was not recognised\n");
         return 1;
     }
-    Controls controls;
-    Click(controls, *device);  // the first write opens the device; every later one finds it open
+    link.OptionsChanged();  // the first write opens the device; every later one finds it open
 
     std::vector<double> clockCost, single, batched;
     for (int i = 0; i < kClicks; ++i) {
@@ -99,19 +103,19 @@ int main() {
     for (int i = 0; i < kClicks; ++i) {
         controls.boxes[i % 8] = !controls.boxes[i % 8];
         const auto start = Clock::now();
-        Click(controls, *device);
+        link.OptionsChanged();
         single.push_back(Nanoseconds(Clock::now() - start));
     }
     for (int batch = 0; batch < kBatches; ++batch) {
         const auto start = Clock::now();
-        for (int i = 0; i < kClicks; ++i) Click(controls, *device);
+        for (int i = 0; i < kClicks; ++i) link.OptionsChanged();
         batched.push_back(Nanoseconds(Clock::now() - start) / kClicks);
     }
 
     const Spread clock = SpreadOf(clockCost);
     const Spread one = SpreadOf(single);
     const Spread many = SpreadOf(batched);
-    std::printf("Core path of one click: 9 control states -> EncodeConfigReport -> HidDevice::WriteOutputReport\n");
+    std::printf("Core path of one click: AdapterLink::OptionsChanged (9 control states, EncodeConfigReport, write)\n");
     std::printf("(write is a no-op; native build, steady_clock)\n\n");
     std::printf("%-44s %10s %10s %10s\n", "", "p10 ns", "median ns", "p90 ns");
     std::printf("%-44s %10.1f %10.1f %10.1f\n", "clock read pair (overhead)", clock.p10, clock.median, clock.p90);

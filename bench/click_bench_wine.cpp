@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/TarvikMain_design.h"
+#include "platform/unique_handles.h"
 #include "process_window.h"
 #include "sim_devices.h"
 
@@ -35,21 +37,6 @@ public:
 
 private:
     LARGE_INTEGER frequency_{};
-};
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
 };
 
 struct Spread {
@@ -135,14 +122,14 @@ int wmain() {
                         &process)) {
         return Fail("TarvikRC.exe cannot be started");
     }
-    const Handle processHandle(process.hProcess);
-    const Handle threadHandle(process.hThread);
+    const platform::UniqueHandle processHandle(process.hProcess);
+    const platform::UniqueHandle threadHandle(process.hThread);
     const DWORD id = process.dwProcessId;
     HWND main = nullptr;
     if (!WaitFor([&] { return (main = TopLevelWindowOf(id, L"TTarvikMainForm")) && TopLevelWindowOf(id, L"TTrayIconWindow"); })) {
         return Fail("the program's windows did not appear");
     }
-    const HWND box = ChildWithText(main, L"X invertieren");
+    const HWND box = ChildWithText(main, design::Caption(design::Inv1));
     if (!box) return Fail("no box \"X invertieren\"");
     const Stopwatch clock;
 
@@ -168,12 +155,14 @@ int wmain() {
     Sleep(300);
 
     const std::wstring logPath = hidsim::DevicePath(kAdapterFile) + L".log";
-    const Handle log(CreateFileW(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    const platform::UniqueHandle log(CreateFileW(logPath.c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr));
     const std::wstring sparePath = hidsim::DevicePath(kSpareFile);
-    const Handle spare(CreateFileW(sparePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-    if (!log.IsOpen() || !spare.IsOpen()) return Fail("the simulated device files are missing");
+    const platform::UniqueHandle spare(CreateFileW(sparePath.c_str(), GENERIC_WRITE,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                                   nullptr));
+    if (!log || !spare) return Fail("the simulated device files are missing");
 
     std::vector<double> messageRoundTrip, writeCall, clickReturn, clickToLog, inputToLog;
     for (int i = 0; i < kClicks; ++i) {

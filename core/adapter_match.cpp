@@ -2,9 +2,12 @@
 
 namespace core {
 
+bool IsAdapterIdentity(std::uint16_t vendorId, std::uint16_t productId) {
+    return vendorId == kAdapterVendorId && productId == kAdapterProductId;
+}
+
 bool MatchDevice(HidDevice& device) {
-    if (device.VendorId() != kAdapterVendorId) return false;
-    if (device.ProductId() != kAdapterProductId) return false;
+    if (!IsAdapterIdentity(device.VendorId(), device.ProductId())) return false;
     return device.Capabilities().outputReportLength == kAdapterOutputReportLength;
 }
 

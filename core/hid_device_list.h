@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/adapter_link.h"
 #include "core/hid_device.h"
 #include "core/hid_system.h"
 
@@ -22,7 +23,7 @@ protected:
 };
 
 // The controller's ordered list of HID devices: owns the device objects and lends them out.
-class HidDeviceList {
+class HidDeviceList : public HidDeviceLender {
 public:
     HidDeviceList(HidSystem& system, HidDeviceListEvents& events);
     HidDeviceList(const HidDeviceList&) = delete;
@@ -32,10 +33,9 @@ public:
     // instance is not known yet are opened; a known, plugged-in device is kept as it is.
     void Rescan();
 
-    // Offers every free device in list order; the first one accepted is checked out into `device`.
-    bool CheckOutMatching(HidDevice*& device, const std::function<bool(HidDevice&)>& predicate);
+    bool CheckOutMatching(HidDevice*& device, const std::function<bool(HidDevice&)>& predicate) override;
     // Also callable from inside DeviceUnplugged for the very device reported.
-    void CheckInDevice(HidDevice*& device);
+    void CheckInDevice(HidDevice*& device) override;
 
     std::vector<const HidDevice*> Devices() const;
 

@@ -13,7 +13,7 @@ namespace {
 Application* instance = nullptr;
 }
 
-Application::Application() {
+Application::Application() : Window(static_cast<ErrorHandler&>(*this)) {
     instance = this;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);

@@ -24,10 +24,4 @@ bool CheckBox::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0)
 
 void CheckBox::SetEnabled(bool enabled) { SetControlEnabled(handle_, enabled); }
 
-void SetControlEnabled(HWND control, bool enabled) {
-    if ((IsWindowEnabled(control) != FALSE) != enabled) {
-        EnableWindow(control, enabled);
-    }
-}
-
 }  // namespace platform

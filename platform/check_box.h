@@ -26,7 +26,4 @@ private:
     HWND handle_;
 };
 
-// Switches a control's enabled state, leaving it alone when it already has that state.
-void SetControlEnabled(HWND control, bool enabled);
-
 }  // namespace platform

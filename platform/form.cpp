@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "platform/application.h"
 #include "platform/screen.h"
+#include "platform/system_error.h"
 
 namespace platform {
 
@@ -13,19 +13,25 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 }  // namespace
 
-Form::Form(const FormDesign& design)
-    : font_(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+Form::Form(FormHost& host, const FormDesign& design)
+    : Window(host),
+      host_(host),
+      font_(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         design.fontName)) {
+    if (!font_) {
+        throw SystemError("Font cannot be created");
+    }
     RECT outer{0, 0, design.clientWidth, design.clientHeight};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-    Application& application = Application::Instance();
     CreateHandle(design.className, kExStyle, kStyle, design.left, design.top, outer.right - outer.left,
-                 outer.bottom - outer.top, application.Handle(),
+                 outer.bottom - outer.top, host_.OwnerHandle(),
                  LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
     SetWindowTextW(Handle(), design.caption);
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 }
+
+Form::~Form() { DestroyHandle(); }
 
 void Form::FinishCreate() {
     if (!OnCreate) {
@@ -34,11 +40,11 @@ void Form::FinishCreate() {
     try {
         OnCreate(*this);
     } catch (...) {
-        Application::Instance().HandleException(std::current_exception());
+        host_.HandleException(std::current_exception());
     }
 }
 
-bool Form::IsMainForm() const { return Application::Instance().MainForm() == this; }
+bool Form::IsMainForm() const { return host_.MainForm() == this; }
 
 void Form::Close() {
     bool canClose = true;
@@ -49,7 +55,7 @@ void Form::Close() {
         return;
     }
     if (IsMainForm()) {
-        Application::Instance().Terminate();
+        host_.Terminate();
     } else {
         Hide();
     }
@@ -121,7 +127,7 @@ void Form::FocusActiveControl() {
     }
 }
 
-void Form::SetTabOrder(std::initializer_list<HWND> controls) {
+void Form::SetTabOrder(const std::vector<HWND>& controls) {
     HWND previous = HWND_TOP;
     for (const HWND control : controls) {
         SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -153,7 +159,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         // The main form is minimised by minimising the application window, which owns it.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && IsMainForm()) {
-            Application::Instance().Minimize();
+            host_.Minimize();
             return 0;
         }
         break;

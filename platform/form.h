@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <functional>
-#include <initializer_list>
 #include <map>
+#include <vector>
 
+#include "platform/form_host.h"
 #include "platform/unique_handles.h"
 #include "platform/window.h"
 
@@ -32,7 +33,9 @@ struct Message {
 // A top-level window with a fixed frame, owned by the application window, created hidden.
 class Form : public Window {
 public:
-    explicit Form(const FormDesign& design);
+    Form(FormHost& host, const FormDesign& design);
+    // The window goes before its font.
+    ~Form() override;
 
     HFONT Font() const { return font_.Get(); }
 
@@ -52,7 +55,7 @@ public:
     HWND ActiveControl() const;
 
     // Tab moves through these controls in this order.
-    void SetTabOrder(std::initializer_list<HWND> controls);
+    void SetTabOrder(const std::vector<HWND>& controls);
 
     // Notifications (WM_COMMAND) from a child control go to its listener.
     void ListenTo(HWND control, std::function<void(WORD notification)> listener);
@@ -69,6 +72,7 @@ private:
     void ApplyMonitorRule();
     void FocusActiveControl();
 
+    FormHost& host_;
     UniqueFont font_;
     HWND activeControl_ = nullptr;
     bool displayChanged_ = false;  // since the monitor rule last ran

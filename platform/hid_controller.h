@@ -22,7 +22,7 @@ public:
 };
 
 // Rescans the HID devices whenever the application window hears that device nodes changed.
-class HidDeviceController : public MessageHook, private core::HidDeviceListEvents {
+class HidDeviceController : public MessageHook, public core::HidDeviceLender, private core::HidDeviceListEvents {
 public:
     // Throws EControllerError when this process has a controller already.
     explicit HidDeviceController(Window& applicationWindow);
@@ -34,8 +34,8 @@ public:
     std::function<void(HidDeviceController& sender)> OnDeviceChange;
     std::function<void(HidDevice& hidDev)> OnDeviceUnplug;
 
-    bool CheckOutMatching(HidDevice*& device, const std::function<bool(HidDevice&)>& predicate);
-    void CheckInDevice(HidDevice*& device);
+    bool CheckOutMatching(HidDevice*& device, const std::function<bool(HidDevice&)>& predicate) override;
+    void CheckInDevice(HidDevice*& device) override;
 
     bool HookMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void DeviceChange();

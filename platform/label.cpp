@@ -1,6 +1,5 @@
 #include "platform/label.h"
 
-#include "platform/check_box.h"
 #include "platform/system_error.h"
 
 namespace platform {

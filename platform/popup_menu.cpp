@@ -12,8 +12,11 @@ PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
 
 MenuItem& PopupMenu::Add(const std::wstring& caption) {
     const UINT id = static_cast<UINT>(items_.size()) + 1;
-    items_.push_back(std::make_unique<MenuItem>(id, caption));
-    AppendMenuW(menu_.Get(), MF_STRING, id, items_.back()->Caption().c_str());
+    auto item = std::make_unique<MenuItem>(id, caption);
+    if (!AppendMenuW(menu_.Get(), MF_STRING, id, item->Caption().c_str())) {
+        throw SystemError("Menu item cannot be added");
+    }
+    items_.push_back(std::move(item));
     return *items_.back();
 }
 

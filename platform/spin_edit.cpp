@@ -102,10 +102,15 @@ SpinEdit::SpinEdit(HWND parent, const Design& design, HFONT font, int controlId)
 
     const auto self = reinterpret_cast<DWORD_PTR>(this);
     const auto id = reinterpret_cast<UINT_PTR>(this);
-    SetWindowSubclass(edit_, EditProc, id, self);
-    SetWindowSubclass(upDown_, UpDownProc, id, self);
     // The up-down reports to its parent; there we refuse its own steps.
-    SetWindowSubclass(parent_, ParentProc, id, self);
+    if (!SetWindowSubclass(edit_, EditProc, id, self) || !SetWindowSubclass(upDown_, UpDownProc, id, self) ||
+        !SetWindowSubclass(parent_, ParentProc, id, self)) {
+        const core::Exception error = SystemError("Spin edit cannot be subclassed");
+        RemoveWindowSubclass(parent_, ParentProc, id);
+        DestroyWindow(upDown_);
+        DestroyWindow(edit_);
+        throw error;
+    }
 }
 
 SpinEdit::~SpinEdit() {

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cassert>
 #include <cstring>
 
 #include "platform/application.h"
@@ -11,38 +12,53 @@ namespace platform {
 namespace {
 
 constexpr UINT kIconId = 1;
+// Any message of the tray window's own range would do; this one is far from the WM_USER messages that
+// system windows answer, in case one is ever sent here by mistake.
 constexpr UINT kCallbackMessage = WM_USER + 0x400;
 // The first, smallest layout of NOTIFYICONDATAA: every shell version takes it.
 constexpr DWORD kNotifyIconDataSize = NOTIFYICONDATAA_V1_SIZE;
 
+// An icon file: a 6-byte header, then one 16-byte entry per image that says where the image's bytes are.
+constexpr DWORD kIconFileHeaderSize = 6;
+constexpr DWORD kIconEntrySize = 16;
+constexpr DWORD kEntryImageSizeOffset = 8;
+constexpr DWORD kEntryImageOffsetOffset = 12;
+constexpr DWORD kIconFormatVersion = 0x00030000;
+constexpr int kTrayIconSize = 16;
+
 // The tray image is kept as the bytes of an icon file with one image.
 HICON LoadTrayIcon() {
     const HMODULE module = GetModuleHandleW(nullptr);
-    const HRSRC resource = FindResourceW(module, L"TRAYICON", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    const HRSRC resource = FindResourceW(module, L"TRAYICON", RT_RCDATA);
     if (!resource) {
         return nullptr;
     }
     const auto* file = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
     const DWORD fileSize = SizeofResource(module, resource);
-    constexpr DWORD kHeaderAndEntry = 6 + 16;
-    if (!file || fileSize < kHeaderAndEntry) {
+    if (!file || fileSize < kIconFileHeaderSize + kIconEntrySize) {
         return nullptr;
     }
+    const BYTE* entry = file + kIconFileHeaderSize;
     DWORD imageSize;
     DWORD imageOffset;
-    std::memcpy(&imageSize, file + 6 + 8, sizeof imageSize);
-    std::memcpy(&imageOffset, file + 6 + 12, sizeof imageOffset);
+    std::memcpy(&imageSize, entry + kEntryImageSizeOffset, sizeof imageSize);
+    std::memcpy(&imageOffset, entry + kEntryImageOffsetOffset, sizeof imageOffset);
     if (imageOffset > fileSize || imageSize > fileSize - imageOffset) {
         return nullptr;
     }
-    return CreateIconFromResourceEx(const_cast<BYTE*>(file + imageOffset), imageSize, TRUE, 0x00030000, 16, 16,
-                                    LR_DEFAULTCOLOR);
+    return CreateIconFromResourceEx(const_cast<BYTE*>(file + imageOffset), imageSize, TRUE, kIconFormatVersion,
+                                    kTrayIconSize, kTrayIconSize, LR_DEFAULTCOLOR);
 }
 
 }  // namespace
 
 TrayIcon::TrayIcon(Form& owner)
-    : owner_(owner), icon_(LoadTrayIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    : Window(static_cast<ErrorHandler&>(Application::Instance())),
+      owner_(owner),
+      icon_(LoadTrayIcon()),
+      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    // The image is the program's own resource: without it the build is broken.
+    assert(icon_);
     CreateHandle(L"TTrayIconWindow", WS_EX_TOOLWINDOW, WS_POPUP, 0, 0, 0, 0, nullptr);
     Application::Instance().AddHook(applicationWatch_);
     owner_.AddHook(formWatch_);
@@ -65,28 +81,31 @@ void TrayIcon::Loaded() {
     }
 }
 
+bool TrayIcon::Notify(DWORD message) {
+    NOTIFYICONDATAA record{};
+    record.cbSize = kNotifyIconDataSize;
+    record.hWnd = Handle();
+    record.uID = kIconId;
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uCallbackMessage = kCallbackMessage;
+    record.hIcon = icon_.Get();
+    return Shell_NotifyIconA(message, &record) != FALSE;
+}
+
 void TrayIcon::ShowIcon() {
     iconWanted_ = true;
-    NOTIFYICONDATAA data{};
-    data.cbSize = kNotifyIconDataSize;
-    data.hWnd = Handle();
-    data.uID = kIconId;
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = kCallbackMessage;
-    data.hIcon = icon_.Get();
-    Shell_NotifyIconA(NIM_ADD, &data);
+    // A shell that is not up yet says no; its TaskbarCreated broadcast brings the icon later.
+    if (!iconShowing_) {
+        iconShowing_ = Notify(NIM_ADD);
+    }
 }
 
 void TrayIcon::HideIcon() {
-    if (!iconWanted_) {
-        return;
-    }
     iconWanted_ = false;
-    NOTIFYICONDATAA data{};
-    data.cbSize = kNotifyIconDataSize;
-    data.hWnd = Handle();
-    data.uID = kIconId;
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    if (iconShowing_) {
+        iconShowing_ = false;
+        Notify(NIM_DELETE);
+    }
 }
 
 void TrayIcon::PopupAtCursor() {
@@ -115,9 +134,10 @@ LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == taskbarCreated_) {
-        // The shell has come back without our icon; a program that cannot be reached is of no use.
-        if (iconWanted_) {
-            ShowIcon();
+        // The shell has come back, most likely without our icon; a program that cannot be reached is of no
+        // use. A shell that still has it refuses the add, and the icon shows as before.
+        if (iconWanted_ && Notify(NIM_ADD)) {
+            iconShowing_ = true;
         }
         return 0;
     }

@@ -48,6 +48,8 @@ private:
     };
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // One call to the shell with the icon's one record; true when the shell said yes.
+    bool Notify(DWORD message);
     void ShowIcon();
     void HideIcon();
     void PopupAtCursor();
@@ -55,7 +57,9 @@ private:
     Form& owner_;
     UniqueIcon icon_;
     UINT taskbarCreated_;
+    // Wanted: the program means to be in the tray. Showing: the shell took the icon and has not lost it.
     bool iconWanted_ = false;
+    bool iconShowing_ = false;
     ApplicationWatch applicationWatch_{*this};
     FormWatch formWatch_{*this};
 };

@@ -1,9 +1,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "platform/application.h"
 #include "platform/system_error.h"
 
 namespace platform {
@@ -78,8 +76,14 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, L
     try {
         return window->Dispatch(message, wParam, lParam);
     } catch (...) {
-        Application::Instance().HandleException(std::current_exception());
+        window->errors_.HandleException(std::current_exception());
         return 0;
+    }
+}
+
+void SetControlEnabled(HWND control, bool enabled) {
+    if ((IsWindowEnabled(control) != FALSE) != enabled) {
+        EnableWindow(control, enabled);
     }
 }
 

@@ -2,8 +2,9 @@
 # Installs what building, running and testing need from Debian's packages; does nothing when all is there.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils
-          imagemagick nsis clang libclang-rt-14-dev)
+packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xdotool x11-utils
+          imagemagick nsis clang libclang-rt-14-dev
+          libudev-dev libcli11-dev umockdev libumockdev-dev pkg-config dpkg-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -14,4 +15,4 @@ done
 echo "Installing: ${missing[*]}"
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

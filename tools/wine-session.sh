@@ -11,7 +11,7 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
-WINE_SESSION_DESKTOP=1024x768
+WINE_SESSION_DESKTOP=$(cat "$(dirname "${BASH_SOURCE[0]}")/desktop-size")
 
 # Nothing started here inherits the prefix's lock (fd 9): only this command holds it, so it ends with it.
 wine() { "$WINELOADER" "$@" 9>&-; }

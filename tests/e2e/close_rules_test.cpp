@@ -16,23 +16,28 @@ struct Box {
 };
 
 // Ticks the boxes one after another; each close or minimise case adds one and checks all.
-const Box kBoxes[] = {{L"X invertieren", 0x01},          {L"Z invertieren", 0x04},
-                      {L"rX invertieren", 0x08},         {L"rY invertieren", 0x10},
-                      {L"Kanal 1 und 2 tauschen", 0x20}, {L"Kanal 3 und 4 tauschen", 0x40}};
+const Box kBoxes[] = {{design::Caption(design::Inv1), 0x01},          {design::Caption(design::Inv3), 0x04},
+                      {design::Caption(design::Inv4), 0x08},         {design::Caption(design::Inv5), 0x10},
+                      {design::Caption(design::CH1_2), 0x20}, {design::Caption(design::CH3_4), 0x40}};
 
 struct Request {
     const char* name;
     std::function<void(HWND main, HWND app)> make;
 };
 
-const Request kCloseRequests[] = {
-    {"the close button, clicked", [](HWND main, HWND) { Click(PointWhereHitTestIs(main, HTCLOSE)); }},
-    {"Alt+F4", [](HWND, HWND) { PressAltF4(); }},
-    {"Close in the system menu", [](HWND main, HWND) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"Close on the taskbar button's menu", [](HWND, HWND app) { PostMessageW(app, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"WM_CLOSE to the application window", [](HWND, HWND app) { PostMessageW(app, WM_CLOSE, 0, 0); }},
-    {"WM_CLOSE to the main window", [](HWND main, HWND) { PostMessageW(main, WM_CLOSE, 0, 0); }},
-};
+const Request kCloseButton{"the close button, clicked",
+                           [](HWND main, HWND) { Click(PointWhereHitTestIs(main, HTCLOSE)); }};
+const Request kAltF4{"Alt+F4", [](HWND, HWND) { PressAltF4(); }};
+const Request kSystemMenuClose{"Close in the system menu",
+                               [](HWND main, HWND) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }};
+const Request kTaskbarMenuClose{"Close on the taskbar button's menu",
+                                [](HWND, HWND app) { PostMessageW(app, WM_SYSCOMMAND, SC_CLOSE, 0); }};
+const Request kCloseToApplication{"WM_CLOSE to the application window",
+                                  [](HWND, HWND app) { PostMessageW(app, WM_CLOSE, 0, 0); }};
+const Request kCloseToMain{"WM_CLOSE to the main window", [](HWND main, HWND) { PostMessageW(main, WM_CLOSE, 0, 0); }};
+
+const Request kCloseRequests[] = {kCloseButton,      kAltF4,           kSystemMenuClose,
+                                  kTaskbarMenuClose, kCloseToApplication, kCloseToMain};
 
 const Request kMinimiseRequests[] = {
     {"the minimise button, clicked", [](HWND main, HWND) { Click(PointWhereHitTestIs(main, HTMINBUTTON)); }},
@@ -48,7 +53,7 @@ protected:
         ASSERT_TRUE(PlugAdapter());
         ASSERT_TRUE(WaitInFront());
         BYTE bits = 0x02;
-        ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", bits));
+        ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), bits));
         size_t box = 0;
         for (const Request& request : requests) {
             SCOPED_TRACE(request.name);
@@ -108,7 +113,7 @@ LRESULT Ask(HWND window, UINT message, WPARAM wParam) {
 TEST_F(CloseRulesTest, EveryWindowSaysYesToTheSessionEndQuery) {
     Program& running = Start();
     ASSERT_TRUE(PlugAdapter());
-    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     // The application window and the tray window say yes without changing the close rule.
     EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
     EXPECT_EQ(Ask(Tray(), WM_QUERYENDSESSION, 0), 1);
@@ -125,9 +130,9 @@ TEST_F(CloseRulesTest, EveryWindowSaysYesToTheSessionEndQuery) {
     EXPECT_TRUE(IsWindowVisible(Main()));
     EXPECT_TRUE(IsWindowVisible(App()));
     EXPECT_TRUE(OptionControlsEnabled());
-    EXPECT_TRUE(IsChecked(Control(L"Y invertieren")));
+    EXPECT_TRUE(IsChecked(Control(design::Caption(design::Inv2))));
     EXPECT_TRUE(AdapterOpen());
-    EXPECT_TRUE(ClickBoxAndExpectReport(L"Z invertieren", 0x06));
+    EXPECT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv3), 0x06));
 }
 
 struct CancelledEndCase {
@@ -137,51 +142,54 @@ struct CancelledEndCase {
 };
 
 const CancelledEndCase kCancelledEndCases[] = {
-    {"in the tray, WM_CLOSE to the main window", false, kCloseRequests[5]},
-    {"shown with the adapter, WM_CLOSE to the main window", true, kCloseRequests[5]},
-    {"shown with the adapter, the close button", true, kCloseRequests[0]},
-    {"shown with the adapter, Alt+F4", true, kCloseRequests[1]},
-    {"shown with the adapter, Close on the taskbar button's menu", true, kCloseRequests[3]},
+    {"in the tray, WM_CLOSE to the main window", false, kCloseToMain},
+    {"shown with the adapter, WM_CLOSE to the main window", true, kCloseToMain},
+    {"shown with the adapter, the close button", true, kCloseButton},
+    {"shown with the adapter, Alt+F4", true, kAltF4},
+    {"shown with the adapter, Close on the taskbar button's menu", true, kTaskbarMenuClose},
 };
 
-TEST_F(CloseRulesTest, AfterACancelledSessionEndACloseEndsTheProgram) {
-    for (const CancelledEndCase& test : kCancelledEndCases) {
-        SCOPED_TRACE(test.name);
-        Program& running = Start();
-        if (test.adapter) {
-            ASSERT_TRUE(PlugAdapter());
-            ASSERT_TRUE(WaitInFront());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
-        }
-        const auto visible = VisibleTopLevelWindowsOf(running.Id());
-        EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
-        EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 0), 0);
-        Settle();
-        EXPECT_TRUE(running.Running()) << "the session goes on, and so does the program";
-        EXPECT_EQ(VisibleTopLevelWindowsOf(running.Id()), visible);
-        EXPECT_TRUE(test.adapter ? OptionControlsEnabled() : OptionControlsDisabled());
-        const auto calls = hidsim::ReadCalls();
+class CancelledEndTest : public CloseRulesTest, public testing::WithParamInterface<CancelledEndCase> {};
 
-        const HWND main = Main();
-        const HWND app = App();
-        test.close.make(main, app);
-        const Ending ending = FollowToTheEnd(main, app);
-        EXPECT_EQ(ending.exitCode, std::optional<DWORD>(0));
-        if (test.adapter) {
-            EXPECT_FALSE(ending.hiddenOnTheWay) << "the close passed without hiding the window first";
-        }
-        EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
-        EXPECT_FALSE(AdapterOpen());
-        EXPECT_EQ(hidsim::ReadCalls(), calls);
-        TearDown();
-        SetUp();
+TEST_P(CancelledEndTest, ACloseEndsTheProgram) {
+    const CancelledEndCase& test = GetParam();
+    Program& running = Start();
+    if (test.adapter) {
+        ASSERT_TRUE(PlugAdapter());
+        ASSERT_TRUE(WaitInFront());
+        ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     }
+    const auto visible = VisibleTopLevelWindowsOf(running.Id());
+    EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
+    EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 0), 0);
+    Settle();
+    EXPECT_TRUE(running.Running()) << "the session goes on, and so does the program";
+    EXPECT_EQ(VisibleTopLevelWindowsOf(running.Id()), visible);
+    EXPECT_TRUE(test.adapter ? OptionControlsEnabled() : OptionControlsDisabled());
+    const auto calls = hidsim::ReadCalls();
+
+    const HWND main = Main();
+    const HWND app = App();
+    test.close.make(main, app);
+    const Ending ending = FollowToTheEnd(main, app);
+    EXPECT_EQ(ending.exitCode, std::optional<DWORD>(0));
+    if (test.adapter) {
+        EXPECT_FALSE(ending.hiddenOnTheWay) << "the close passed without hiding the window first";
+    }
+    EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
+    EXPECT_FALSE(AdapterOpen());
+    EXPECT_EQ(hidsim::ReadCalls(), calls);
 }
+
+INSTANTIATE_TEST_SUITE_P(CloseRulesTest, CancelledEndTest, testing::ValuesIn(kCancelledEndCases),
+                         [](const testing::TestParamInfo<CancelledEndCase>& info) {
+                             return AsTestName(info.param.name);
+                         });
 
 TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheMainWindowIsAnsweredAndChangesNothing) {
     Program& running = Start();
     ASSERT_TRUE(PlugAdapter());
-    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
     Settle();
     EXPECT_TRUE(running.Running());
@@ -195,27 +203,27 @@ TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheMainWindowIsAnsweredAndChangesNoth
     EXPECT_TRUE(running.Running());
 }
 
-TEST_F(CloseRulesTest, TheEndOfTheSessionAtTheApplicationWindowEndsTheProgram) {
-    for (const bool adapter : {false, true}) {
-        SCOPED_TRACE(adapter ? "shown with the adapter" : "in the tray");
-        Program& running = Start();
-        if (adapter) {
-            ASSERT_TRUE(PlugAdapter());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
-        }
-        ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
-        EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
-        EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
-        EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
-        Ask(App(), WM_ENDSESSION, 1);
-        // Nothing else comes: the session end alone ends the program.
-        EXPECT_EQ(running.WaitForExit(), std::optional<DWORD>(0));
-        EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
-        EXPECT_FALSE(AdapterOpen());
-        TearDown();
-        SetUp();
+class SessionEndTest : public CloseRulesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SessionEndTest, AtTheApplicationWindowEndsTheProgram) {
+    const bool adapter = GetParam();
+    Program& running = Start();
+    if (adapter) {
+        ASSERT_TRUE(PlugAdapter());
+        ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     }
+    ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
+    EXPECT_EQ(Ask(Main(), WM_QUERYENDSESSION, 0), 1);
+    EXPECT_EQ(Ask(App(), WM_QUERYENDSESSION, 0), 1);
+    EXPECT_EQ(Ask(Main(), WM_ENDSESSION, 1), 0);
+    Ask(App(), WM_ENDSESSION, 1);
+    // Nothing else comes: the session end alone ends the program.
+    EXPECT_EQ(running.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone"));
+    EXPECT_FALSE(AdapterOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(CloseRulesTest, SessionEndTest, testing::Bool(), AdapterCaseName);
 
 }  // namespace
 }  // namespace e2e

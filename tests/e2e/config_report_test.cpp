@@ -10,11 +10,11 @@ namespace {
 
 using ConfigReportTest = ReportTest;
 
-constexpr wchar_t kX[] = L"X invertieren";
-constexpr wchar_t kY[] = L"Y invertieren";
-constexpr wchar_t kZ[] = L"Z invertieren";
-constexpr wchar_t kRX[] = L"rX invertieren";
-constexpr wchar_t kRY[] = L"rY invertieren";
+constexpr const wchar_t* kX = design::Caption(design::Inv1);
+constexpr const wchar_t* kY = design::Caption(design::Inv2);
+constexpr const wchar_t* kZ = design::Caption(design::Inv3);
+constexpr const wchar_t* kRX = design::Caption(design::Inv4);
+constexpr const wchar_t* kRY = design::Caption(design::Inv5);
 
 struct OptionBox {
     const wchar_t* caption;
@@ -22,14 +22,14 @@ struct OptionBox {
 };
 
 constexpr OptionBox kBoxes[] = {
-    {L"X invertieren", 0x01},
-    {L"Y invertieren", 0x02},
-    {L"Z invertieren", 0x04},
-    {L"rX invertieren", 0x08},
-    {L"rY invertieren", 0x10},
-    {L"Kanal 1 und 2 tauschen", 0x20},
-    {L"Kanal 3 und 4 tauschen", 0x40},
-    {L"Kanal  1,2 und Kanal 3,4 tauschen", 0x80},
+    {design::Caption(design::Inv1), 0x01},
+    {design::Caption(design::Inv2), 0x02},
+    {design::Caption(design::Inv3), 0x04},
+    {design::Caption(design::Inv4), 0x08},
+    {design::Caption(design::Inv5), 0x10},
+    {design::Caption(design::CH1_2), 0x20},
+    {design::Caption(design::CH3_4), 0x40},
+    {design::Caption(design::CH12_34), 0x80},
 };
 
 // The ways a user toggles a check box.

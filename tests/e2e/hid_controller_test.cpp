@@ -7,10 +7,17 @@
 
 namespace {
 
-// Stands in for the application window that a controller attaches to.
-class BareWindow : public platform::Window {
+class FailOnError : public platform::ErrorHandler {
 public:
-    BareWindow() { CreateHandle(L"TestBareWindow", 0, WS_POPUP, 0, 0, 0, 0, nullptr); }
+    void HandleException(std::exception_ptr) override { ADD_FAILURE() << "an error escaped a message handler"; }
+};
+
+// Stands in for the application window that a controller attaches to.
+class BareWindow : public FailOnError, public platform::Window {
+public:
+    BareWindow() : Window(static_cast<platform::ErrorHandler&>(*this)) {
+        CreateHandle(L"TestBareWindow", 0, WS_POPUP, 0, 0, 0, 0, nullptr);
+    }
 };
 
 TEST(HidDeviceController, OnlyOneMayExistInAProcess) {

@@ -1,9 +1,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "harness/fixture.h"
+#include "harness/input.h"
 
 namespace e2e {
 namespace {
@@ -16,18 +19,19 @@ struct ExpectedControl {
     RECT rect;  // in the inner area; labels take their text's size
 };
 
-// The label's size follows its caption in the window's font, "MS Sans Serif" of height 13.
+// The label's size follows its caption in the window's font, "MS Sans Serif" of height 13; measured here
+// as the caption's text extent, another way than the program's.
 SIZE LabelSize(const wchar_t* caption) {
     const HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, font);
-    RECT bounds{};
-    DrawTextW(dc, caption, -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption, static_cast<int>(std::wcslen(caption)), &size);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     DeleteObject(font);
-    return {bounds.right, bounds.bottom};
+    return size;
 }
 
 TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
@@ -44,14 +48,14 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
     EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
 
     const ExpectedControl checkBoxes[] = {
-        {L"X invertieren", L"Button", {16, 8, 233, 25}},
-        {L"Y invertieren", L"Button", {16, 32, 233, 49}},
-        {L"Z invertieren", L"Button", {16, 56, 233, 73}},
-        {L"rX invertieren", L"Button", {16, 80, 233, 97}},
-        {L"rY invertieren", L"Button", {16, 104, 233, 121}},
-        {L"Kanal 1 und 2 tauschen", L"Button", {16, 128, 233, 145}},
-        {L"Kanal 3 und 4 tauschen", L"Button", {16, 152, 233, 169}},
-        {L"Kanal  1,2 und Kanal 3,4 tauschen", L"Button", {16, 176, 233, 193}},
+        {design::Caption(design::Inv1), L"Button", {16, 8, 233, 25}},
+        {design::Caption(design::Inv2), L"Button", {16, 32, 233, 49}},
+        {design::Caption(design::Inv3), L"Button", {16, 56, 233, 73}},
+        {design::Caption(design::Inv4), L"Button", {16, 80, 233, 97}},
+        {design::Caption(design::Inv5), L"Button", {16, 104, 233, 121}},
+        {design::Caption(design::CH1_2), L"Button", {16, 128, 233, 145}},
+        {design::Caption(design::CH3_4), L"Button", {16, 152, 233, 169}},
+        {design::Caption(design::CH12_34), L"Button", {16, 176, 233, 193}},
     };
     for (const ExpectedControl& expected : checkBoxes) {
         const HWND box = Control(expected.caption);
@@ -64,7 +68,7 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
         EXPECT_FALSE(IsChecked(box));
     }
 
-    for (const auto& [caption, left, top] : {std::tuple{L"ab Kanal", 39, 204}, std::tuple{L"zu Buttons", 142, 204}}) {
+    for (const auto& [caption, left, top] : {std::tuple{design::kFromChannel.caption, 39, 204}, std::tuple{design::kToButtons.caption, 142, 204}}) {
         const HWND label = Control(caption);
         ASSERT_TRUE(label);
         const RECT rect = RectInParent(label);
@@ -103,10 +107,31 @@ TEST_F(MainWindowTest, TabOrderRunsDownTheBoxesToTheSpinEdit) {
     // Tab walks the tab stops in window order; while disabled they are skipped, so read the order itself.
     for (HWND child = GetWindow(Main(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) {
-            order.push_back(ClassOf(child) == L"Edit" ? L"spin edit" : TextOf(child));
+            order.push_back(ControlName(child));
         }
     }
     EXPECT_EQ(order, kTabOrder);
+}
+
+TEST_F(MainWindowTest, TabRunsFromTheFirstBoxToTheSpinEditAndAround) {
+    hidsim::WriteDeviceTable({Adapter(1, 1)});
+    Start();
+    ASSERT_TRUE(WaitShown());
+    const HWND firstBox = Control(design::Caption(design::Inv1));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == firstBox; }, "focus on the first box"));
+    // From the first box on through every tab stop and around to the first again.
+    std::vector<std::wstring> expected(kTabOrder.begin() + 1, kTabOrder.end());
+    expected.push_back(kTabOrder.front());
+    std::vector<std::wstring> order;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const HWND before = FocusOf(Main());
+        PressKey(VK_TAB);
+        WaitFor([&] { return FocusOf(Main()) != before; }, "the focus moved");
+        const HWND focused = FocusOf(Main());
+        order.push_back(ControlName(focused));
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(hidsim::ReadReports(1).empty()) << "moving the focus sends nothing";
 }
 
 TEST_F(MainWindowTest, OuterBottomRightCornerMeetsTheWorkArea) {

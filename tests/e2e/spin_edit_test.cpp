@@ -185,7 +185,8 @@ TEST_F(SpinEditTest, LeavingTheFieldSendsNothing) {
     ASSERT_TRUE(ReportsAre({"00 00 05"}));
 
     PressKey(VK_TAB);
-    ASSERT_TRUE(WaitFor([this] { return FocusOf(Main()) == Box(L"X invertieren"); }, "the focus on the first box"));
+    const HWND firstBox = Box(design::Caption(design::Inv1));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(Main()) == firstBox; }, "the focus on the first box"));
     EXPECT_TRUE(ReportsAre({"00 00 05"})) << "Tab away";
     EXPECT_EQ(TextOf(SpinEdit()), L"5");
     PressKey(VK_SPACE);
@@ -196,7 +197,7 @@ TEST_F(SpinEditTest, LeavingTheFieldSendsNothing) {
     PressKey(VK_END);
     PressKey(VK_BACK);  // empty: the minimum
     ASSERT_TRUE(ReportsAre({"00 00 05", "00 01 05", "00 01 03"}));
-    ClickCaption(L"Y invertieren");
+    ClickCaption(design::Caption(design::Inv2));
     EXPECT_TRUE(ReportsAre({"00 00 05", "00 01 05", "00 01 03", "00 03 03"})) << "leaving by a click on a box";
     EXPECT_EQ(TextOf(SpinEdit()), L"3");
 }

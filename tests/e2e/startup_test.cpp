@@ -18,31 +18,34 @@ TEST_F(StartupTest, StartsInTheTrayWithTheMainWindowHidden) {
     EXPECT_EQ(GetWindow(Main(), GW_OWNER), App()) << "the application window owns the main window";
 }
 
-TEST_F(StartupTest, ASecondStartEndsAtOnceAndChangesNothingInTheFirst) {
-    for (const bool firstShown : {false, true}) {
-        Program& first = Start();
-        const HWND main = Main();
-        if (firstShown) {
-            ShowWindow(App(), SW_SHOWNOACTIVATE);
-            ShowWindow(main, SW_SHOWNOACTIVATE);
-            ASSERT_TRUE(WaitShown());
-        }
-        const HWND foreground = GetForegroundWindow();
-        const auto visibleBefore = VisibleTopLevelWindowsOf(first.Id());
+class SecondStartTest : public StartupTest, public testing::WithParamInterface<bool> {};
 
-        Program second;
-        const ULONGLONG started = GetTickCount64();
-        EXPECT_EQ(second.WaitForExit(1000), std::optional<DWORD>(0)) << "shown: " << firstShown;
-        EXPECT_LT(GetTickCount64() - started, 1000u);
-
-        EXPECT_TRUE(first.Running());
-        EXPECT_EQ(Main(), main);
-        EXPECT_EQ(VisibleTopLevelWindowsOf(first.Id()), visibleBefore);
-        EXPECT_EQ(GetForegroundWindow(), foreground) << "the running instance is not brought forward";
-        TearDown();
-        SetUp();
+TEST_P(SecondStartTest, EndsAtOnceAndChangesNothingInTheFirst) {
+    const bool firstShown = GetParam();
+    Program& first = Start();
+    const HWND main = Main();
+    if (firstShown) {
+        ShowWindow(App(), SW_SHOWNOACTIVATE);
+        ShowWindow(main, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(WaitShown());
     }
+    const HWND foreground = GetForegroundWindow();
+    const auto visibleBefore = VisibleTopLevelWindowsOf(first.Id());
+
+    Program second;
+    const ULONGLONG started = GetTickCount64();
+    EXPECT_EQ(second.WaitForExit(1000), std::optional<DWORD>(0)) << "shown: " << firstShown;
+    EXPECT_LT(GetTickCount64() - started, 1000u);
+
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(Main(), main);
+    EXPECT_EQ(VisibleTopLevelWindowsOf(first.Id()), visibleBefore);
+    EXPECT_EQ(GetForegroundWindow(), foreground) << "the running instance is not brought forward";
 }
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, SecondStartTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "FirstShown" : "FirstInTheTray";
+});
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);

@@ -123,7 +123,7 @@ TEST_F(TrayTest, ARealClickOnTheIconOpensTheMenuAndBeendenEndsTheProgram) {
     SaveScreenshot(L"real-click-2-menu");
     // At the screen's corner the menu cannot hang right and down from the cursor: it stands above the
     // taskbar, over the cursor, inside the screen.
-    EXPECT_LE(menu.right, 1024);
+    EXPECT_LE(menu.right, kDesktop.cx);
     EXPECT_TRUE(menu.left <= kIconSlot.x && kIconSlot.x < menu.right) << menu.left << " - " << menu.right;
     EXPECT_TRUE(menu.bottom <= kIconSlot.y && kIconSlot.y - menu.bottom <= 20) << "bottom " << menu.bottom;
 
@@ -134,30 +134,30 @@ TEST_F(TrayTest, ARealClickOnTheIconOpensTheMenuAndBeendenEndsTheProgram) {
     SaveScreenshot(L"real-click-3-gone");
 }
 
-TEST_F(TrayTest, KonfigurationShowsTheWindowWithTheControlsAsTheAdapterAllows) {
-    for (const bool adapter : {false, true}) {
-        SCOPED_TRACE(adapter ? "adapter held" : "no adapter");
-        Program& running = Start();
-        if (adapter) {
-            ASSERT_TRUE(PlugAdapter());
-            PostMessageW(Main(), WM_CLOSE, 0, 0);
-            ASSERT_TRUE(WaitShown(false));
-        }
-        Konfiguration();
-        ASSERT_TRUE(WaitShown());
-        EXPECT_TRUE(WaitFor([this] { return IsWindowVisible(App()) != FALSE; }, "the taskbar button"));
-        EXPECT_TRUE(WaitInFront());
-        EXPECT_TRUE(adapter ? OptionControlsEnabled() : OptionControlsDisabled());
-        EXPECT_FALSE(IsIconic(Main()));
-        EXPECT_TRUE(IconOnScreen()) << "the icon stays";
-        if (adapter) {
-            EXPECT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
-        }
-        EXPECT_TRUE(running.Running());
-        TearDown();
-        SetUp();
+class KonfigurationTest : public TrayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KonfigurationTest, ShowsTheWindowWithTheControlsAsTheAdapterAllows) {
+    const bool adapter = GetParam();
+    Program& running = Start();
+    if (adapter) {
+        ASSERT_TRUE(PlugAdapter());
+        PostMessageW(Main(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitShown(false));
     }
+    Konfiguration();
+    ASSERT_TRUE(WaitShown());
+    EXPECT_TRUE(WaitFor([this] { return IsWindowVisible(App()) != FALSE; }, "the taskbar button"));
+    EXPECT_TRUE(WaitInFront());
+    EXPECT_TRUE(adapter ? OptionControlsEnabled() : OptionControlsDisabled());
+    EXPECT_FALSE(IsIconic(Main()));
+    EXPECT_TRUE(IconOnScreen()) << "the icon stays";
+    if (adapter) {
+        EXPECT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
+    }
+    EXPECT_TRUE(running.Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(TrayTest, KonfigurationTest, testing::Bool(), AdapterCaseName);
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
@@ -216,36 +216,36 @@ TEST_F(TrayTest, KonfigurationOnAShownWindowBringsItToTheFrontAndMakesNoSecond) 
     UnregisterClassW(L"TrayTestCover", GetModuleHandleW(nullptr));
 }
 
-TEST_F(TrayTest, BeendenGivesTheAdapterBackAndEndsWithoutAnyUnplugHandling) {
-    for (const bool adapter : {false, true}) {
-        SCOPED_TRACE(adapter ? "adapter held" : "no adapter");
-        Start();
-        if (adapter) {
-            ASSERT_TRUE(PlugAdapter());
-            ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
-            EXPECT_TRUE(AdapterOpen()) << "the held adapter's device is open";
-        } else {
-            Konfiguration();
-            ASSERT_TRUE(WaitShown());
-            EXPECT_FALSE(AdapterOpen());
-        }
-        ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(App()) != FALSE; }, "the taskbar button"));
-        ASSERT_TRUE(IconOnScreen());
-        const auto calls = hidsim::ReadCalls();
-        const auto reports = hidsim::ReadReports(kAdapterFile);
+class BeendenTest : public TrayTest, public testing::WithParamInterface<bool> {};
 
-        Beenden();
-        const Ending ending = FollowToTheEnd(Main(), App());
-        EXPECT_EQ(ending.exitCode, std::optional<DWORD>(0));
-        EXPECT_FALSE(ending.hiddenOnTheWay) << "the window was hidden before the end";
-        EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone from the notification area"));
+TEST_P(BeendenTest, GivesTheAdapterBackAndEndsWithoutAnyUnplugHandling) {
+    const bool adapter = GetParam();
+    Start();
+    if (adapter) {
+        ASSERT_TRUE(PlugAdapter());
+        ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
+        EXPECT_TRUE(AdapterOpen()) << "the held adapter's device is open";
+    } else {
+        Konfiguration();
+        ASSERT_TRUE(WaitShown());
         EXPECT_FALSE(AdapterOpen());
-        EXPECT_EQ(hidsim::ReadCalls(), calls) << "no device was asked anything on the way out";
-        EXPECT_EQ(hidsim::ReadReports(kAdapterFile), reports) << "nothing was sent on the way out";
-        TearDown();
-        SetUp();
     }
+    ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(App()) != FALSE; }, "the taskbar button"));
+    ASSERT_TRUE(IconOnScreen());
+    const auto calls = hidsim::ReadCalls();
+    const auto reports = hidsim::ReadReports(kAdapterFile);
+
+    Beenden();
+    const Ending ending = FollowToTheEnd(Main(), App());
+    EXPECT_EQ(ending.exitCode, std::optional<DWORD>(0));
+    EXPECT_FALSE(ending.hiddenOnTheWay) << "the window was hidden before the end";
+    EXPECT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon gone from the notification area"));
+    EXPECT_FALSE(AdapterOpen());
+    EXPECT_EQ(hidsim::ReadCalls(), calls) << "no device was asked anything on the way out";
+    EXPECT_EQ(hidsim::ReadReports(kAdapterFile), reports) << "nothing was sent on the way out";
 }
+
+INSTANTIATE_TEST_SUITE_P(TrayTest, BeendenTest, testing::Bool(), AdapterCaseName);
 
 TEST_F(TrayTest, TaskbarCreatedBringsALostIconBack) {
     Program& running = Start();

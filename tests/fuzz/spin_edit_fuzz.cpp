@@ -10,12 +10,13 @@
 #include <limits>
 #include <string>
 
+#include "core/config_report.h"
 #include "core/spin_edit_model.h"
 
 namespace {
 
-constexpr int kMin = 3;
-constexpr int kMax = 12;
+constexpr int kMin = core::kFirstButtonChannelMin;
+constexpr int kMax = core::kFirstButtonChannelMax;
 constexpr std::size_t kMaxLength = 2;
 
 constexpr core::NumberSeparators kLocales[] = {

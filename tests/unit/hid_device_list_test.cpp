@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/adapter_match.h"
+#include "core/adapter_link.h"
 #include "fake_hid_system.h"
 #include "recording_hid_events.h"
 
@@ -135,27 +135,27 @@ TEST(HidDeviceListRescan, LeavesOutDevicesThatCannotBeOpenedAndRetriesThemNextTi
     }
 }
 
-// Answers the notifications as the main window does: any unplug gives the held adapter back,
-// any change takes the first free adapter unless one is held.
-struct AdapterHolder {
+// The program's adapter link over the list; its window is a log of what the link asks of it, each entry
+// with the instance held at that moment (0: none).
+struct LinkedWindow : core::OptionView {
     Rig& rig;
-    HidDevice* current = nullptr;
+    core::AdapterLink link{rig.list, *this};
+    core::AdapterOptions shown;
 
-    explicit AdapterHolder(Rig& r) : rig(r) {
-        rig.events.onUnplug = [this](HidDevice&) {
-            if (!current) return;
-            rig.events.log.push_back("release " + std::to_string(current->Instance()));
-            rig.list.CheckInDevice(current);
-        };
-        rig.events.onChange = [this] {
-            if (current) return;
-            if (rig.list.CheckOutMatching(current, core::MatchDevice)) {
-                rig.events.log.push_back("hold " + std::to_string(current->Instance()));
-            }
-        };
+    explicit LinkedWindow(Rig& r) : rig(r) {
+        rig.events.onUnplug = [this](HidDevice&) { link.DeviceUnplugged(); };
+        rig.events.onChange = [this] { link.DevicesChanged(); };
     }
 
-    DeviceInstance Held() const { return current ? current->Instance() : 0; }
+    void SetOptionControlsEnabled(bool enabled) override { Log(enabled ? "enable" : "disable"); }
+    void ShowMainWindow() override { Log("show"); }
+    void HideMainWindow() override { Log("hide"); }
+    core::AdapterOptions ReadOptions() const override { return shown; }
+
+    DeviceInstance Held() const { return link.CurrentDevice() ? link.CurrentDevice()->Instance() : 0; }
+
+private:
+    void Log(const std::string& call) { rig.events.log.push_back(call + " " + std::to_string(Held())); }
 };
 
 struct HoldCase {
@@ -168,47 +168,77 @@ struct HoldCase {
     DeviceInstance heldAfter;
 };
 
-TEST(HidDeviceListRescan, NotificationSequencesSeenByTheAdapterHolder) {
+TEST(AdapterLink, HoldsTheFirstFreeAdapterAndGivesItBackOnAnyUnplug) {
     FakeHidDevice wrongLength = Adapter(3);
     wrongLength.outputReportLength = 2;
     const HoldCase cases[] = {
         {"unchanged set while holding", {OtherDevice(1), Adapter(2)}, {1, 2}, {1, 2}, 2, {}, 2},
-        {"adapter plugged in later", {OtherDevice(1), Adapter(2)}, {1}, {1, 2}, 0, {"change", "hold 2"}, 2},
+        {"adapter plugged in later", {OtherDevice(1), Adapter(2)}, {1}, {1, 2}, 0, {"change", "enable 2", "show 2"}, 2},
         {"held adapter unplugged, the other adapter taken over",
-         {Adapter(1), Adapter(2)}, {1, 2}, {2}, 1, {"unplug 1", "release 1", "change", "hold 2"}, 2},
+         {Adapter(1), Adapter(2)}, {1, 2}, {2}, 1, {"unplug 1", "disable 1", "hide 0", "change", "enable 2", "show 2"}, 2},
         {"held adapter unplugged, none left",
-         {OtherDevice(1), Adapter(2)}, {1, 2}, {1}, 2, {"unplug 2", "release 2", "change"}, 0},
+         {OtherDevice(1), Adapter(2)}, {1, 2}, {1}, 2, {"unplug 2", "disable 2", "hide 0", "change"}, 0},
         {"other device unplugged: adapter given back and taken straight back",
-         {OtherDevice(1), Adapter(2)}, {1, 2}, {2}, 2, {"unplug 1", "release 2", "change", "hold 2"}, 2},
+         {OtherDevice(1), Adapter(2)}, {1, 2}, {2}, 2, {"unplug 1", "disable 2", "hide 0", "change", "enable 2", "show 2"}, 2},
         {"other device plugged in while holding", {Adapter(1), OtherDevice(2)}, {1}, {1, 2}, 1, {"change"}, 1},
         {"second adapter plugged in while holding stays free", {Adapter(1), Adapter(2)}, {1}, {1, 2}, 1, {"change"}, 1},
         {"adapter with another report length is never held", {wrongLength}, {}, {3}, 0, {"change"}, 0},
         {"unplug while nothing is held", {OtherDevice(1), OtherDevice(2)}, {1, 2}, {2}, 0, {"unplug 1", "change"}, 0},
         {"other device and then held adapter vanish together",
          {OtherDevice(1), Adapter(2), Adapter(3)}, {1, 2, 3}, {3}, 2,
-         {"unplug 1", "release 2", "unplug 2", "change", "hold 3"}, 3},
+         {"unplug 1", "disable 2", "hide 0", "unplug 2", "change", "enable 3", "show 3"}, 3},
         {"held adapter and then other device vanish together",
          {Adapter(1), OtherDevice(2), Adapter(3)}, {1, 2, 3}, {3}, 1,
-         {"unplug 1", "release 1", "unplug 2", "change", "hold 3"}, 3},
+         {"unplug 1", "disable 1", "hide 0", "unplug 2", "change", "enable 3", "show 3"}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        AdapterHolder holder(rig);
+        LinkedWindow window(rig);
         for (const auto& device : c.devices) rig.system.Add(device);
         rig.system.SetPresent(c.firstPresent);
         rig.list.Rescan();
-        EXPECT_EQ(holder.Held(), c.heldBefore);
+        EXPECT_EQ(window.Held(), c.heldBefore);
         rig.events.log.clear();
 
         rig.system.SetPresent(c.secondPresent);
         rig.list.Rescan();
 
         EXPECT_EQ(rig.events.log, c.secondLog);
-        EXPECT_EQ(holder.Held(), c.heldAfter);
+        EXPECT_EQ(window.Held(), c.heldAfter);
         EXPECT_EQ(rig.Listed(), c.secondPresent);
         EXPECT_EQ(rig.system.OpenHandles(), 0);
     }
+}
+
+TEST(AdapterLink, EveryOptionChangeSendsTheWholeConfigurationToTheHeldAdapterOnly) {
+    Rig rig;
+    LinkedWindow window(rig);
+    rig.system.Add(OtherDevice(1));
+    rig.system.Add(Adapter(2));
+    rig.system.Add(Adapter(3));
+    rig.system.SetPresent({1});
+    rig.list.Rescan();
+    window.shown.options[1] = true;
+    window.link.OptionsChanged();
+    EXPECT_EQ(rig.system.Device(1).reports, Reports{}) << "nothing is held: nothing is written";
+
+    rig.system.SetPresent({1, 2, 3});
+    rig.list.Rescan();
+    ASSERT_EQ(window.Held(), 2u);
+    window.link.OptionsChanged();
+    window.shown.options[0] = true;
+    window.shown.firstButtonChannel = 7;
+    window.link.OptionsChanged();
+    EXPECT_EQ(rig.system.Device(2).reports, (Reports{kReport, kNextReport}));
+    EXPECT_EQ(rig.system.Device(3).reports, Reports{});
+
+    window.link.Release();
+    EXPECT_EQ(window.Held(), 0u);
+    EXPECT_EQ(rig.system.OpenHandles(), 0);
+    window.link.Release();
+    window.link.OptionsChanged();
+    EXPECT_EQ(rig.system.Device(2).reports.size(), 2u) << "released: nothing more is written";
 }
 
 TEST(HidDeviceListRescan, HeldDeviceThatVanishesIsClosedBeforeItsNotificationAndKeptUntilCheckIn) {

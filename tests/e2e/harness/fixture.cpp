@@ -1,17 +1,25 @@
 #include "harness/fixture.h"
 
+#include <cctype>
+#include <initializer_list>
+
 namespace e2e {
 
-const std::vector<std::wstring> kOptionCaptions = {
-    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
-    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
-    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"ab Kanal",
-    L"zu Buttons"};
+namespace {
 
-const std::vector<std::wstring> kTabOrder = {
-    L"X invertieren",          L"Y invertieren",          L"Z invertieren",
-    L"rX invertieren",         L"rY invertieren",         L"Kanal 1 und 2 tauschen",
-    L"Kanal 3 und 4 tauschen", L"Kanal  1,2 und Kanal 3,4 tauschen", L"spin edit"};
+std::vector<std::wstring> BoxCaptionsAnd(std::initializer_list<std::wstring> more) {
+    std::vector<std::wstring> captions;
+    for (const design::OptionBoxDesign& box : design::kOptionBoxes) captions.push_back(box.control.caption);
+    captions.insert(captions.end(), more);
+    return captions;
+}
+
+}  // namespace
+
+const std::vector<std::wstring> kOptionCaptions =
+    BoxCaptionsAnd({design::kFromChannel.caption, design::kToButtons.caption});
+
+const std::vector<std::wstring> kTabOrder = BoxCaptionsAnd({L"spin edit"});
 
 void ProgramTest::SetUp() {
     ASSERT_EQ(FindWindowA("TTarvikMainForm", nullptr), nullptr) << "an instance is still running";
@@ -50,12 +58,32 @@ void ProgramTest::SetDevices(const std::vector<hidsim::SimDevice>& devices) {
     hidsim::BroadcastDeviceChange();
 }
 
-hidsim::SimDevice ProgramTest::Adapter(unsigned instance, int deviceFile) {
+hidsim::SimDevice Adapter(unsigned instance, int deviceFile) {
     return {instance, 0x07C0, 0x1110, 3, hidsim::DevicePath(deviceFile), false, false};
 }
 
-hidsim::SimDevice ProgramTest::OtherDevice(unsigned instance, int deviceFile) {
+hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile) {
     return {instance, 0x046D, 0xC077, 5, hidsim::DevicePath(deviceFile), false, false};
+}
+
+hidsim::SimDevice WithLength(hidsim::SimDevice device, uint16_t outputLength) {
+    device.outputLength = outputLength;
+    return device;
+}
+
+hidsim::SimDevice WithPath(hidsim::SimDevice device, const std::wstring& path) {
+    device.path = path;
+    return device;
+}
+
+hidsim::SimDevice WithoutCaps(hidsim::SimDevice device) {
+    device.noCaps = true;
+    return device;
+}
+
+hidsim::SimDevice WithoutAttributes(hidsim::SimDevice device) {
+    device.noAttributes = true;
+    return device;
 }
 
 testing::AssertionResult ProgramTest::WaitShown(bool shown) {
@@ -75,6 +103,24 @@ bool ProgramTest::OptionControlsDisabled() const {
         if (IsWindowEnabled(Control(caption))) return false;
     }
     return !IsWindowEnabled(SpinEdit());
+}
+
+std::string AdapterCaseName(const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithAdapter" : "WithoutAdapter";
+}
+
+std::string AsTestName(const std::string& description) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : description) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
 }
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/TarvikMain_design.h"
 #include "harness/program.h"
 #include "harness/ui.h"
 #include "harness/wait.h"
@@ -34,9 +35,6 @@ protected:
 
     // Sets the present devices and tells the program, as Windows does when device nodes change.
     static void SetDevices(const std::vector<hidsim::SimDevice>& devices);
-    // The adapter (or another HID device) on simulated device file n.
-    static hidsim::SimDevice Adapter(unsigned instance, int deviceFile);
-    static hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile);
 
     testing::AssertionResult WaitShown(bool shown = true);
     bool OptionControlsEnabled() const;
@@ -46,9 +44,24 @@ private:
     std::unique_ptr<Program> program_;
 };
 
-// The captions of the window's controls that are enabled only while an adapter is held.
+// The simulated devices: the adapter, or another HID device, on simulated device file n; and the same
+// device with one thing changed.
+hidsim::SimDevice Adapter(unsigned instance, int deviceFile);
+hidsim::SimDevice OtherDevice(unsigned instance, int deviceFile);
+hidsim::SimDevice WithLength(hidsim::SimDevice device, uint16_t outputLength);
+hidsim::SimDevice WithPath(hidsim::SimDevice device, const std::wstring& path);
+hidsim::SimDevice WithoutCaps(hidsim::SimDevice device);
+hidsim::SimDevice WithoutAttributes(hidsim::SimDevice device);
+
+// The captions of the window's controls that are enabled only while an adapter is held: the boxes in bit
+// order, then the two labels.
 extern const std::vector<std::wstring> kOptionCaptions;
 // The tab stops in the order Tab visits them; the spin edit, which has no caption, as "spin edit".
 extern const std::vector<std::wstring> kTabOrder;
+
+// Names a parameterised case run without (false) and with (true) an adapter held.
+std::string AdapterCaseName(const testing::TestParamInfo<bool>& info);
+// A case's description as a test name: its words capitalised and joined, everything else dropped.
+std::string AsTestName(const std::string& description);
 
 }  // namespace e2e

@@ -6,10 +6,12 @@
 
 namespace e2e {
 
-// The notification area of the 1024x768 virtual desktop: the right end of the taskbar.
-inline constexpr RECT kNotificationArea{904, 748, 1024, 768};
+// The test session's virtual desktop (tools/desktop-size).
+inline constexpr SIZE kDesktop{TARVIK_DESKTOP_WIDTH, TARVIK_DESKTOP_HEIGHT};
+// Its notification area: the right end of the 20-pixel taskbar at the bottom.
+inline constexpr RECT kNotificationArea{kDesktop.cx - 120, kDesktop.cy - 20, kDesktop.cx, kDesktop.cy};
 // The first icon's slot in it, where a user clicks the program's icon.
-inline constexpr POINT kIconSlot{1014, 758};
+inline constexpr POINT kIconSlot{kDesktop.cx - 10, kDesktop.cy - 10};
 
 // Pixels of the icon's red knob on the screen inside `area`: seen from outside, as the user sees the icon.
 int KnobPixelsOnScreen(const RECT& area = kNotificationArea);

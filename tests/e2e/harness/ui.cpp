@@ -122,4 +122,13 @@ RECT PrimaryWorkArea() {
     return info.rcWork;
 }
 
+std::wstring ControlName(HWND window) {
+    const std::wstring className = ClassOf(window);
+    if (className == L"Edit") return L"spin edit";
+    if (className == L"TTarvikMainForm") return L"main window";
+    if (className == L"TApplication") return L"application window";
+    return TextOf(window);
+}
+
+
 }  // namespace e2e

@@ -22,6 +22,8 @@ std::vector<HWND> AllTopLevelWindowsOf(DWORD processId);
 
 std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);
+// A window as the tests name it: a control by its caption, the spin edit and the top-level windows by role.
+std::wstring ControlName(HWND window);
 HWND ChildWithText(HWND parent, const std::wstring& text);
 HWND ChildOfClass(HWND parent, const wchar_t* className);
 // A child's rectangle in its parent's inner area.

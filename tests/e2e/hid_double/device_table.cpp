@@ -1,5 +1,6 @@
 #include "device_table.h"
 
+#include "platform/text.h"
 #include "simulation_files.h"
 
 #include <charconv>
@@ -10,24 +11,16 @@ namespace {
 
 using hidsim::OpenShared;
 using hidsim::ReadWholeFile;
+using platform::Widen;
 
 constexpr wchar_t kTablePath[] = L"C:\\hidsim\\devices.txt";
 constexpr wchar_t kCallLogPath[] = L"C:\\hidsim\\calls.log";
-
-
 
 void AppendLine(const std::string& line) {
     const platform::UniqueHandle file = OpenShared(kCallLogPath, FILE_APPEND_DATA, OPEN_ALWAYS);
     if (!file) return;
     DWORD written = 0;
     WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
-
-std::wstring Widen(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
 }
 
 std::optional<uint32_t> ParseNumber(const std::string& token, int base, uint32_t max) {

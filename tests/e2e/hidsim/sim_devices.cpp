@@ -1,5 +1,6 @@
 #include "sim_devices.h"
 
+#include "platform/text.h"
 #include "simulation_files.h"
 
 #include <cstdio>
@@ -12,14 +13,7 @@ constexpr wchar_t kFolder[] = L"C:\\hidsim\\";
 constexpr int kDeviceCount = 32;
 constexpr WPARAM kDevNodesChanged = 7;  // DBT_DEVNODES_CHANGED
 
-
-std::string Narrow(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(length, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
+using platform::Narrow;
 
 std::wstring InFolder(const std::wstring& name) {
     return kFolder + name;
@@ -28,7 +22,6 @@ std::wstring InFolder(const std::wstring& name) {
 std::wstring ReportLogPath(int n) {
     return DevicePath(n) + L".log";
 }
-
 
 void Truncate(const std::wstring& path) {
     const platform::UniqueHandle file = OpenShared(path.c_str(), GENERIC_WRITE, TRUNCATE_EXISTING);

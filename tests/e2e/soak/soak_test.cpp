@@ -87,6 +87,10 @@ void ExpectNoGrowth(const Resources& warm, const Resources& now, const char* aft
     ASSERT_GT(warm.handles, 0u) << "the handle count must be readable, or this check means nothing";
     EXPECT_LE(now.handles, warm.handles) << after;
     EXPECT_LE(now.windows, warm.windows) << after;
+    if (warm.gdiObjects == 0 && warm.userObjects == 0) {
+        GTEST_SKIP() << "handles and windows checked; GDI and USER counts of another process read 0 here "
+                        "(Wine does not keep them), so they cannot be compared";
+    }
     EXPECT_LE(now.gdiObjects, warm.gdiObjects) << after;
     EXPECT_LE(now.userObjects, warm.userObjects) << after;
 }
@@ -128,8 +132,8 @@ TEST_F(SoakTest, TenThousandChangesArriveExactlyOnceInOrder) {
     Program& running = Start();
     ASSERT_TRUE(WaitShown());
     std::vector<HWND> boxes;
-    for (size_t i = 0; i < 8; ++i) {
-        boxes.push_back(Control(kOptionCaptions[i]));
+    for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
+        boxes.push_back(Control(box.control.caption));
     }
     std::array<bool, 8> ticked{};
     int channel = 12;

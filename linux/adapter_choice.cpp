@@ -1,0 +1,34 @@
+#include "linux/adapter_choice.h"
+
+#include "linux/error_line.h"
+
+namespace tarvik {
+
+std::string Describe(const Adapter& adapter) {
+    std::string text = adapter.node;
+    if (!adapter.usbPath.empty()) text += "  usb " + adapter.usbPath;
+    if (!adapter.serial.empty()) text += "  serial " + adapter.serial;
+    return text;
+}
+
+ExitCode ChooseAdapter(const std::vector<Adapter>& adapters, const std::string& device, const Adapter*& chosen) {
+    chosen = nullptr;
+    if (!device.empty()) {
+        for (const auto& adapter : adapters) {
+            if (adapter.node == device) chosen = &adapter;
+        }
+        if (!chosen) return ErrorLine(kExitNoAdapter, device + " is not an attached adapter (see tarvik-rc list)");
+        return kExitDone;
+    }
+    if (adapters.empty()) return ErrorLine(kExitNoAdapter, "no adapter attached");
+    if (adapters.size() > 1) {
+        std::string nodes;
+        for (const auto& adapter : adapters) nodes += (nodes.empty() ? "" : ", ") + adapter.node;
+        return ErrorLine(kExitSeveralAdapters,
+                         std::to_string(adapters.size()) + " adapters attached (" + nodes + "); choose one with --device");
+    }
+    chosen = &adapters.front();
+    return kExitDone;
+}
+
+}  // namespace tarvik

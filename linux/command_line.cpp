@@ -1,0 +1,120 @@
+#include "linux/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/config_report.h"
+#include "core/option_names.h"
+#include "linux/error_line.h"
+#include "linux/exit_codes.h"
+#include "linux/list_command.h"
+#include "linux/monitor_command.h"
+#include "linux/set_command.h"
+#include "linux/udev_handles.h"
+#include "linux/udev_rule_text.h"
+#include "linux/version.h"
+
+namespace tarvik {
+
+namespace {
+
+struct SetArguments {
+    std::vector<std::string> inverted;
+    std::vector<std::string> swapped;
+    int firstButtonChannel = core::kFirstButtonChannelStart;
+    std::string device;
+};
+
+template <std::size_t N>
+std::vector<std::string> Names(const std::array<std::string_view, N>& names) {
+    return {names.begin(), names.end()};
+}
+
+template <std::size_t N>
+void SetBits(core::AdapterOptions& options, const std::array<std::string_view, N>& names, std::size_t firstBit,
+             const std::vector<std::string>& chosen) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (const auto& name : chosen) {
+            if (CLI::detail::to_lower(name) == names[i]) options.options[firstBit + i] = true;
+        }
+    }
+}
+
+core::AdapterOptions ToOptions(const SetArguments& arguments) {
+    core::AdapterOptions options;
+    SetBits(options, core::kInvertedAxisNames, 0, arguments.inverted);
+    SetBits(options, core::kSwapNames, core::kFirstSwapBit, arguments.swapped);
+    options.firstButtonChannel = arguments.firstButtonChannel;
+    return options;
+}
+
+ExitCode WithUdev(const auto& command) {
+    UniqueUdev context(udev_new());
+    if (!context) return ErrorLine(kExitFailure, "udev is unavailable");
+    return command(context.get());
+}
+
+// The usage of the subcommand being parsed when the arguments were refused, else of the command.
+std::string FailingUsage(const CLI::App& app) {
+    for (const CLI::App* sub : app.get_subcommands()) return sub->help(app.get_name());
+    return app.help();
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app("Configures the Tarvik RC game-controller adapter and shows its channels.", "tarvik-rc");
+    app.set_version_flag("--version", std::string("tarvik-rc ") + kVersion);
+    app.require_subcommand(1);
+
+    app.add_subcommand("list", "List the attached adapters: node, USB path, serial, whether you may write to it");
+
+    SetArguments set;
+    CLI::App* setCommand = app.add_subcommand("set", "Write the complete configuration to the adapter; options not named are off");
+    setCommand->add_option("--invert", set.inverted, "Axes to invert")
+        ->delimiter(',')
+        ->check(CLI::IsMember(Names(core::kInvertedAxisNames), CLI::ignore_case));
+    setCommand->add_option("--swap", set.swapped, "Channels to swap: 1 with 2, 3 with 4, the pair 1,2 with 3,4")
+        ->delimiter(',')
+        ->check(CLI::IsMember(Names(core::kSwapNames)));
+    setCommand->add_option("--buttons-from", set.firstButtonChannel, "First channel reported as buttons")
+        ->check(CLI::Range(core::kFirstButtonChannelMin, core::kFirstButtonChannelMax))
+        ->type_name("N")
+        ->capture_default_str();
+    setCommand->add_option("--device", set.device, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+
+    std::string monitorDevice;
+    CLI::App* monitorCommand = app.add_subcommand("monitor", "Show the adapter's channels live, following unplug and re-plug");
+    monitorCommand->add_option("--device", monitorDevice, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+
+    app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        StderrLine(error.what());
+        std::cerr << FailingUsage(app);
+        return kExitBadArguments;
+    }
+
+    if (app.got_subcommand("list")) return WithUdev([](udev* context) { return ListAdapters(context); });
+    if (setCommand->parsed()) {
+        return WithUdev([&](udev* context) { return SetOptions(context, ToOptions(set), set.device); });
+    }
+    if (monitorCommand->parsed()) {
+        return WithUdev([&](udev* context) { return MonitorAdapter(context, monitorDevice); });
+    }
+    std::cout << kUdevRuleText;
+    return kExitDone;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,45 @@
+#include "linux/monitor_view.h"
+
+#include "core/channel_view.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr const char* kHome = "\x1b[H";
+constexpr const char* kClearScreen = "\x1b[2J";
+constexpr const char* kClearToLineEnd = "\x1b[K";
+constexpr const char* kClearBelow = "\x1b[J";
+
+}  // namespace
+
+MonitorView::MonitorView(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {
+    if (terminal_) out_ << kClearScreen;
+}
+
+void MonitorView::Status(const std::string& status) {
+    status_ = status;
+    channels_ = {};
+    if (terminal_) {
+        Redraw();
+    } else {
+        out_ << status << std::endl;
+    }
+}
+
+void MonitorView::Channels(const core::ChannelState& state) {
+    channels_ = state;
+    if (terminal_) {
+        Redraw();
+    } else {
+        out_ << core::ChannelLine(state) << std::endl;
+    }
+}
+
+void MonitorView::Redraw() {
+    out_ << kHome << "tarvik-rc monitor: " << status_ << kClearToLineEnd << "\n" << kClearToLineEnd << "\n";
+    for (const auto& line : core::ChannelScreen(channels_)) out_ << line << kClearToLineEnd << "\n";
+    out_ << kClearBelow << std::flush;
+}
+
+}  // namespace tarvik

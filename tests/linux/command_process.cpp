@@ -1,0 +1,101 @@
+#include "command_process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kLineWaitMs = 5000;
+
+[[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user) {
+    // Ends with the test, also when the test aborts.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    // As root every node is writable; a user without access is what the case is about.
+    if (user == RunAs::UserWithoutWriteAccess && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        ::_exit(126);
+    }
+    std::vector<char*> argv{const_cast<char*>(TARVIK_RC_BINARY)};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TARVIK_RC_BINARY, argv.data());
+    ::_exit(127);
+}
+
+std::string ReadToEnd(int fd) {
+    std::string text;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    return text;
+}
+
+}  // namespace
+
+CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) ExecTarvik(arguments, out[1], err[1], user);
+    ::close(out[1]);
+    ::close(err[1]);
+    CommandResult result;
+    // The output is small: stderr is read after stdout has ended without filling its pipe.
+    result.out = ReadToEnd(out[0]);
+    result.err = ReadToEnd(err[0]);
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) ExecTarvik(arguments, out[1], STDERR_FILENO, RunAs::ThisUser);
+    ::close(out[1]);
+    out_ = out[0];
+}
+
+RunningTarvik::~RunningTarvik() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+}
+
+std::string RunningTarvik::NextLine() {
+    for (;;) {
+        if (const auto end = pending_.find('\n'); end != std::string::npos) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return line;
+        }
+        pollfd readable{out_, POLLIN, 0};
+        if (::poll(&readable, 1, kLineWaitMs) != 1) return "<no line>";
+        char chunk[256];
+        const ssize_t got = ::read(out_, chunk, sizeof chunk);
+        if (got <= 0) return "<no line>";
+        pending_.append(chunk, static_cast<std::size_t>(got));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The real tarvik-rc binary, run as a child of the test inside the test's umockdev testbed.
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+enum class RunAs { ThisUser, UserWithoutWriteAccess };
+
+CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user = RunAs::ThisUser);
+
+// A tarvik-rc that keeps running (monitor), read line by line from its standard output.
+class RunningTarvik {
+public:
+    explicit RunningTarvik(const std::vector<std::string>& arguments);
+    RunningTarvik(const RunningTarvik&) = delete;
+    RunningTarvik& operator=(const RunningTarvik&) = delete;
+    ~RunningTarvik();
+
+    // The next line it prints, or "<no line>" when none comes within a few seconds.
+    std::string NextLine();
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+};

@@ -1,0 +1,106 @@
+#include "testbed.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+std::string RootDir(UMockdevTestbed* testbed) {
+    gchar* root = umockdev_testbed_get_root_dir(testbed);
+    std::string text = root;
+    g_free(root);
+    return text;
+}
+
+std::string HexWithoutBlanks(const std::string& hex) {
+    std::string compact;
+    for (const char c : hex) {
+        if (c != ' ') compact += c;
+    }
+    return compact;
+}
+
+void Add(UMockdevTestbed* testbed, const std::string& description) {
+    GError* error = nullptr;
+    if (!umockdev_testbed_add_from_string(testbed, description.c_str(), &error)) {
+        ADD_FAILURE() << "testbed refused the device: " << (error ? error->message : "?");
+        g_clear_error(&error);
+    }
+}
+
+std::string HidrawDescription(const std::string& hidSyspath, int number) {
+    const std::string name = "hidraw" + std::to_string(number);
+    return "P: " + hidSyspath.substr(4) + "/hidraw/" + name + "\nN: " + name + "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" +
+           name + "\nA: dev=241:" + std::to_string(number) + "\n";
+}
+
+}  // namespace
+
+Testbed::Testbed() : testbed_(umockdev_testbed_new()), root_(RootDir(testbed_)) {
+    // A test may run tarvik-rc as another user; it must see the fake sysfs and reach the preload's socket.
+    ::chmod(root_.c_str(), 0755);
+    ::chmod((root_ + "/ioctl/_default").c_str(), 0777);
+}
+
+Testbed::~Testbed() { g_object_unref(testbed_); }
+
+std::string Testbed::HidSyspath(int number) {
+    char hid[64];
+    std::snprintf(hid, sizeof hid, "/sys/devices/pci0000:00/usb1/1-%d/1-%d:1.0/0003:07C0:%04X.%04X", number, number,
+                  0x1110u, static_cast<unsigned>(number));
+    return hid;
+}
+
+std::string Testbed::AddHidraw(const Device& device) {
+    const std::string usb = "/devices/pci0000:00/usb1/1-" + std::to_string(device.number);
+    char hidId[32];
+    std::snprintf(hidId, sizeof hidId, "0003:000007C0:%08X", device.productId);
+    const std::string hid = HidSyspath(device.number);
+    Add(testbed_, "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n\n" +
+                      "P: " + hid.substr(4) + "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
+                      "\nH: report_descriptor=" + HexWithoutBlanks(device.descriptorHex) + "\n\n" +
+                      HidrawDescription(hid, device.number));
+    return hid + "/hidraw/hidraw" + std::to_string(device.number);
+}
+
+void Testbed::Unplug(const std::string& hidrawSyspath) {
+    Uevent(hidrawSyspath, "remove");
+    umockdev_testbed_remove_device(testbed_, hidrawSyspath.c_str());
+}
+
+void Testbed::Uevent(const std::string& syspath, const char* action) {
+    umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
+}
+
+int Testbed::NodeFd(int number) {
+    return umockdev_testbed_get_dev_fd(testbed_, ("/dev/hidraw" + std::to_string(number)).c_str());
+}
+
+void Testbed::RedirectNode(int number, const char* target) {
+    const std::filesystem::path node = root_ + "/dev/hidraw" + std::to_string(number);
+    std::filesystem::remove(node);
+    std::filesystem::create_symlink(target, node);
+}
+
+std::string ReadArrived(int fd, std::size_t count) {
+    std::string bytes;
+    constexpr int kQuietMs = 300;
+    pollfd readable{fd, POLLIN, 0};
+    while (bytes.size() < count && ::poll(&readable, 1, kQuietMs) == 1) {
+        char chunk[64];
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, count - bytes.size()));
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
