@@ -33,4 +33,12 @@ Point PlaceAtPrimaryWorkArea(const std::vector<Monitor>& monitors, int outerWidt
 // target's top-left corner, pushed left and up where it would stick out past the target's right or bottom.
 Point MoveToMonitor(const Rect& window, const Rect& current, const Rect& target);
 
+// The monitor rule for a window going from hidden to visible. `target` is the first monitor of the list and
+// `current` the one the window stands on (`onTarget` when they are the same), each as the system describes
+// it now, or none when it cannot (a handle gone stale with a display change). A monitor that cannot be
+// described is never a target: the window stays. After a display change the window is also kept inside the
+// target's work area, so that it does not show outside a screen that has shrunk.
+Point PlaceForShowing(const Rect& window, bool onTarget, const std::optional<Monitor>& current,
+                      const std::optional<Monitor>& target, bool displayChanged);
+
 }  // namespace core

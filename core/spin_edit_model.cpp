@@ -114,6 +114,17 @@ SpinEditUpdate SpinEditModel::Step(int direction) {
 
 SpinEditUpdate SpinEditModel::Leave() { return Correct(text_, false); }
 
+SpinEditUpdate SpinEditModel::Replaced(std::wstring_view shownText) {
+    if (shownText == text_) {
+        return Unchanged();
+    }
+    text_ = shownText;
+    const std::wstring shown = text_;
+    Select(selection_.start, selection_.end);
+    undo_.reset();
+    return Correct(shown, true);
+}
+
 SpinEditUpdate SpinEditModel::Edit(TextSelection replaced, std::wstring_view inserted, bool beep) {
     if (replaced.start == replaced.end && inserted.empty()) {
         return Unchanged(beep);

@@ -67,6 +67,9 @@ public:
     SpinEditUpdate Step(int direction);
     // Focus lost: corrects once more, never raises the change event.
     SpinEditUpdate Leave();
+    // The control's text was replaced around these operations (an input method, a program's WM_SETTEXT):
+    // corrected as after any edit. The edit history goes, as it does in the control.
+    SpinEditUpdate Replaced(std::wstring_view shownText);
 
 private:
     struct Snapshot {

@@ -70,6 +70,8 @@ void Application::ProcessMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             terminated_ = true;
+            // Put back for the loop that waits for it.
+            PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
         Dispatch(message);

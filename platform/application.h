@@ -47,7 +47,7 @@ public:
     void Run();
     void Terminate() override { PostQuitMessage(0); }
     bool Terminated() const { return terminated_; }
-    // Handles every message that is waiting, then returns.
+    // Handles every message that is waiting, then returns; at a quit it stops, and Terminated() says so.
     void ProcessMessages();
 
     void Minimize() override { ShowWindow(Handle(), SW_MINIMIZE); }

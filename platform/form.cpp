@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/screen.h"
 #include "platform/system_error.h"
@@ -61,11 +62,16 @@ void Form::Close() {
 }
 
 void Form::Show() {
-    if (!Visible() && IsMainForm()) {
+    const bool wasHidden = !Visible();
+    if (wasHidden && IsMainForm()) {
         ApplyMonitorRule();
     }
     ShowWindow(Handle(), SW_SHOWNORMAL);
     SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Activated on its way up, while still hidden, it took no focus then.
+    if (wasHidden && GetActiveWindow() == Handle()) {
+        FocusActiveControl();
+    }
 }
 
 void Form::ApplyMonitorRule() {
@@ -75,14 +81,13 @@ void Form::ApplyMonitorRule() {
     }
     const HMONITOR target = screen.Monitor(0);
     const HMONITOR current = MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
-    if (current == target) {
-        return;
-    }
     RECT window;
     GetWindowRect(Handle(), &window);
-    const core::Point moved =
-        core::MoveToMonitor(ToRect(window), Screen::Describe(current).bounds, Screen::Describe(target).bounds);
-    SetWindowPos(Handle(), nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const core::Point placed = core::PlaceForShowing(ToRect(window), current == target, Screen::Describe(current),
+                                                     Screen::Describe(target), std::exchange(displayChanged_, false));
+    if (placed != core::Point{window.left, window.top}) {
+        SetWindowPos(Handle(), nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Form::SetTop(int top) {
@@ -98,6 +103,10 @@ void Form::SetLeft(int left) {
 }
 
 HWND Form::ActiveControl() const {
+    // A hidden form has none: keys must never reach controls that nobody sees.
+    if (!Visible()) {
+        return nullptr;
+    }
     const HWND focus = GetFocus();
     if (focus && IsChild(Handle(), focus)) {
         return focus;
@@ -106,6 +115,9 @@ HWND Form::ActiveControl() const {
 }
 
 void Form::FocusActiveControl() {
+    if (!Visible()) {
+        return;
+    }
     HWND control = ActiveControl();
     if (!control) {
         control = GetNextDlgTabItem(Handle(), nullptr, FALSE);
@@ -150,6 +162,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             host_.Minimize();
             return 0;
         }
+        break;
+    case WM_DISPLAYCHANGE:
+        Screen::Instance().Refresh();
+        displayChanged_ = true;
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {

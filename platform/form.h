@@ -51,7 +51,7 @@ public:
     void SetTop(int top);
     void SetLeft(int left);
 
-    // The control that has, or last had, the keyboard focus in this form, or none.
+    // The control that has, or last had, the keyboard focus in this visible form, or none.
     HWND ActiveControl() const;
 
     // Tab moves through these controls in this order.
@@ -75,6 +75,7 @@ private:
     FormHost& host_;
     UniqueFont font_;
     HWND activeControl_ = nullptr;
+    bool displayChanged_ = false;  // since the monitor rule last ran
     std::map<HWND, std::function<void(WORD)>> listeners_;
     std::map<UINT, std::function<void(Message&)>> messageHandlers_;
 };

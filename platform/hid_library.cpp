@@ -39,8 +39,18 @@ struct HidLibrary::Functions {
 namespace {
 
 UniqueModule LoadSystemLibrary(const wchar_t* name) {
-    // Never the program's folder or the current directory: a planted DLL there would be loaded.
-    return UniqueModule(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    // By full path, never by search: a DLL planted in the program's folder or the current directory would be
+    // found first. LOAD_LIBRARY_SEARCH_SYSTEM32 would say the same, but a Windows 7 without KB2533623
+    // refuses that flag.
+    std::wstring path(MAX_PATH, L'\0');
+    const UINT length = GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return UniqueModule(nullptr);
+    }
+    path.resize(length);
+    path += L'\\';
+    path += name;
+    return UniqueModule(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 template <class Function>

@@ -13,6 +13,11 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 Screen::Screen() {
     instance = this;
+    Refresh();
+}
+
+void Screen::Refresh() {
+    monitors_.clear();
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors_));
 }
 
@@ -20,19 +25,21 @@ Screen& Screen::Instance() { return *instance; }
 
 core::Rect ToRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-core::Monitor Screen::Describe(HMONITOR monitor) {
+std::optional<core::Monitor> Screen::Describe(HMONITOR monitor) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info)) {
-        return {};
+        return std::nullopt;
     }
-    return {ToRect(info.rcMonitor), ToRect(info.rcWork), (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+    return core::Monitor{ToRect(info.rcMonitor), ToRect(info.rcWork), (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
 }
 
 std::vector<core::Monitor> Screen::DescribeAll() const {
     std::vector<core::Monitor> described;
     for (HMONITOR monitor : monitors_) {
-        described.push_back(Describe(monitor));
+        if (const std::optional<core::Monitor> one = Describe(monitor)) {
+            described.push_back(*one);
+        }
     }
     return described;
 }

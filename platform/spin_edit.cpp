@@ -171,6 +171,14 @@ LRESULT CALLBACK SpinEdit::ParentProc(HWND window, UINT message, WPARAM wParam, 
                 return 0;
             }
             break;
+        case WM_COMMAND: {
+            // Text that reached the edit around our handling (an input method, dictation, WM_SETTEXT).
+            SpinEdit& spinEdit = *reinterpret_cast<SpinEdit*>(self);
+            if (HIWORD(wParam) == EN_CHANGE && spinEdit.edit_ && reinterpret_cast<HWND>(lParam) == spinEdit.edit_) {
+                spinEdit.AdoptShownText();
+            }
+            break;
+        }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, ParentProc, id);
             break;
@@ -184,6 +192,7 @@ LRESULT SpinEdit::HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             // Up and Down step here instead of moving the dialog focus.
             return DefSubclassProc(edit_, message, wParam, lParam) | DLGC_WANTARROWS;
         case WM_CHAR:
+        case WM_IME_CHAR:  // Windows gives input-method characters to the edit directly, not as WM_CHAR
             if (HandleChar(static_cast<wchar_t>(wParam))) {
                 return 0;
             }
@@ -323,8 +332,21 @@ void SpinEdit::Step(int direction) {
 }
 
 void SpinEdit::StepByWheel(WPARAM wParam) {
-    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-    Step((delta > 0) - (delta < 0));  // one step per message, however far the wheel turned
+    const int steps = wheel_.Add(GET_WHEEL_DELTA_WPARAM(wParam));
+    const int direction = (steps > 0) - (steps < 0);
+    for (int step = 0; step != steps; step += direction) {
+        Step(direction);
+    }
+}
+
+void SpinEdit::AdoptShownText() {
+    const int length = GetWindowTextLengthW(edit_);
+    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+    shown.resize(static_cast<std::size_t>(GetWindowTextW(edit_, shown.data(), length + 1)));
+    if (shown == model_.Text()) {
+        return;  // our own text, or nothing new
+    }
+    Perform([this, &shown] { return model_.Replaced(shown); });
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/spin_edit_model.h"
+#include "core/wheel_steps.h"
 
 namespace platform {
 
@@ -53,6 +54,8 @@ private:
     void CutToClipboard();
     void Step(int direction);
     void StepByWheel(WPARAM wParam);
+    // The edit's text changed without us: the rules decide what it shows.
+    void AdoptShownText();
 
     // Held-button repeat, driven by our own timer on the up-down.
     int ButtonAt(LPARAM point) const;  // +1 upper half, -1 lower half, 0 outside
@@ -61,6 +64,7 @@ private:
     void ReleaseButton();
 
     core::SpinEditModel model_;
+    core::WheelSteps wheel_;
     HWND parent_;
     HWND edit_ = nullptr;
     HWND upDown_ = nullptr;

@@ -113,7 +113,12 @@ void TrayIcon::PopupAtCursor() {
     if (!PopupMenu || !PopupMenu->AutoPopup || !GetCursorPos(&cursor)) {
         return;
     }
-    Application::Instance().ProcessMessages();
+    Application& application = Application::Instance();
+    application.ProcessMessages();
+    // The program is ending: a command chosen now would never be handled.
+    if (application.Terminated()) {
+        return;
+    }
     // The menu takes keys and closes on a click elsewhere only while our thread is in the foreground.
     SetForegroundWindow(owner_.ActiveControl() ? owner_.Handle() : Handle());
     PopupMenu->Popup(Handle(), cursor);

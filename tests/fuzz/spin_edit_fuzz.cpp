@@ -61,7 +61,7 @@ std::size_t NextPosition(FuzzedDataProvider& data) {
 
 bool IsDigitOrSign(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'+' || c == L'-'; }
 
-enum class Op { Select, Type, Paste, Delete, Backspace, Cut, Undo, StepUp, StepDown, Leave, kMaxValue = Leave };
+enum class Op { Select, Type, Paste, Delete, Backspace, Cut, Undo, StepUp, StepDown, Leave, Replace, kMaxValue = Replace };
 
 }  // namespace
 
@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const Op op = data.ConsumeEnum<Op>();
         core::SpinEditUpdate update;
         wchar_t typed = 0;
+        std::wstring replacement;  // the text that the control showed after a Replace
         switch (op) {
             case Op::Select: {
                 const std::size_t start = NextPosition(data);
@@ -109,6 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             case Op::StepUp: update = model.Step(+1); break;
             case Op::StepDown: update = model.Step(-1); break;
             case Op::Leave: update = model.Leave(); break;
+            case Op::Replace:
+                replacement.resize(data.ConsumeIntegralInRange<std::size_t>(0, 6));
+                std::generate(replacement.begin(), replacement.end(), [&data] { return NextCharacter(data); });
+                update = model.Replaced(replacement);
+                break;
         }
 
         const int value = model.Value();
@@ -119,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         EXPECT(selection.start <= selection.end && selection.end <= model.Text().size());
         EXPECT(update.text == model.Text());
         EXPECT(update.selection == selection);
-        EXPECT(update.textChanged == (model.Text() != textBefore));
+        EXPECT(update.textChanged == (model.Text() != (op == Op::Replace ? replacement : textBefore)));
 
         if (update.changedTo) {
             EXPECT(*update.changedTo != lastEvent);
@@ -154,6 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 } else {
                     EXPECT(model.CanUndo() == couldUndo);
                 }
+                break;
+            case Op::Replace:
+                EXPECT(!update.beep);
+                EXPECT(replacement == textBefore ? model.CanUndo() == couldUndo : !model.CanUndo());
                 break;
             case Op::Undo:
                 EXPECT(model.CanUndo() == couldUndo);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,45 @@ TEST(Placement, CreationThenFirstShowingOnAFirstMonitorThatIsNotPrimary) {
     const Rect window{placed.x, placed.y, placed.x + kOuterWidth, placed.y + kOuterHeight};
     EXPECT_EQ(core::MoveToMonitor(window, primary.bounds, first.bounds), (Point{-252, 341}));
 }
+
+struct ShowingCase {
+    std::string name;
+    Rect window;
+    bool onTarget;
+    std::optional<Monitor> current, target;
+    bool displayChanged;
+    Point expected;
+};
+
+class PlaceForShowingTest : public testing::TestWithParam<ShowingCase> {};
+
+TEST_P(PlaceForShowingTest, MovesOnlyTowardsAMonitorItCanDescribe) {
+    const ShowingCase& c = GetParam();
+    EXPECT_EQ(core::PlaceForShowing(c.window, c.onTarget, c.current, c.target, c.displayChanged), c.expected);
+}
+
+const Monitor kPrimary = Screen({0, 0, 1024, 768}, {0, 0, 1024, 738}, true);
+const Monitor kFirst = Screen({-1280, 0, 0, 1024}, {-1280, 0, 0, 984}, false);
+const Monitor kShrunk = Screen({0, 0, 800, 600}, {0, 0, 800, 570}, true);
+// Placed at the primary work area's bottom-right corner before the screen changed.
+constexpr Rect kPlaced{772, 479, 1024, 738};
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, PlaceForShowingTest,
+    testing::Values(
+        ShowingCase{"OnTheTargetNothingMoves", kPlaced, true, kPrimary, kPrimary, false, {772, 479}},
+        ShowingCase{"ToTheFirstMonitorWithTheSameOffset", kPlaced, false, kPrimary, kFirst, false, {-1280 + 772, 479}},
+        ShowingCase{"TargetNotDescribedTheWindowStays", kPlaced, false, kPrimary, std::nullopt, false, {772, 479}},
+        ShowingCase{"TargetNotDescribedAfterADisplayChange", kPlaced, false, kPrimary, std::nullopt, true, {772, 479}},
+        ShowingCase{"CurrentNotDescribedTheWindowStays", kPlaced, false, std::nullopt, kFirst, false, {772, 479}},
+        ShowingCase{"ShrunkScreenKeepsItInsideTheWorkArea", kPlaced, true, kShrunk, kShrunk, true, {548, 311}},
+        ShowingCase{"WorkAreaReportedPastTheShrunkMonitor", kPlaced, true, kPrimary,
+                    Screen({0, 0, 800, 600}, {0, 0, 800, 738}, true), true, {548, 341}},
+        ShowingCase{"GrownScreenLeavesItWhereItIs", {548, 311, 800, 570}, true, kPrimary, kPrimary, true, {548, 311}},
+        ShowingCase{"AboveAndLeftOfTheWorkAreaComesInside", {-300, -40, -48, 219}, true, kShrunk, kShrunk, true,
+                    {0, 0}},
+        ShowingCase{"MovedToTheFirstMonitorThenInsideItsWorkArea", {772, 800, 1024, 1059}, false, kPrimary, kFirst,
+                    true, {-1280 + 772, 984 - 259}}),
+    [](const testing::TestParamInfo<ShowingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -24,7 +24,7 @@ SpinEditModel Model(int value, core::NumberSeparators separators = kGerman) {
     return SpinEditModel({.minValue = 3, .maxValue = 12, .value = value, .maxLength = 2}, separators);
 }
 
-enum class Act { Type, Backspace, Delete, Cut, Paste, Undo, Up, Down, Leave };
+enum class Act { Type, Backspace, Delete, Cut, Paste, Undo, Up, Down, Leave, Replace };
 
 struct Action {
     Act act;
@@ -34,6 +34,8 @@ struct Action {
 
 Action Type(wchar_t c) { return {Act::Type, c}; }
 Action Paste(std::wstring_view text) { return {Act::Paste, 0, text}; }
+// The control's whole text replaced around the model, e.g. by WM_SETTEXT.
+Action Replace(std::wstring_view text) { return {Act::Replace, 0, text}; }
 const Action kBackspace{Act::Backspace}, kDelete{Act::Delete}, kCut{Act::Cut}, kUndo{Act::Undo}, kUp{Act::Up},
     kDown{Act::Down}, kLeave{Act::Leave};
 
@@ -48,6 +50,7 @@ SpinEditUpdate Apply(SpinEditModel& model, const Action& action) {
         case Act::Up: return model.Step(+1);
         case Act::Down: return model.Step(-1);
         case Act::Leave: return model.Leave();
+        case Act::Replace: return model.Replaced(action.pasted);
     }
     return {};
 }
@@ -77,7 +80,7 @@ void RunSequence(const std::vector<Row>& rows, int startValue = 12) {
         if (row.select) {
             model.Select(row.select->start, row.select->end);
         }
-        const std::wstring shown = model.Text();
+        const std::wstring shown(row.action.act == Act::Replace ? row.action.pasted : model.Text());
         const SpinEditUpdate update = Apply(model, row.action);
         EXPECT_EQ(update.text, row.after);
         EXPECT_EQ(model.Text(), row.after);
@@ -106,6 +109,19 @@ TEST(SpinEditModel, WorkedSequence) {
         {L"11", kKeep, kUp, L"12", 12},
         {L"12", kKeep, kUp, L"12", kNoEvent},
         {L"12", Caret(2), Type('5'), L"12", kNoEvent, true},
+    });
+}
+
+TEST(SpinEditModel, TextReplacedAroundTheEditIsCorrectedLikeAnEdit) {
+    RunSequence({
+        {L"12", Range(0, 2), Type('9'), L"9", 9},
+        {L"9", kKeep, Replace(L"7"), L"7", 7},
+        {L"7", kKeep, Replace(L"x"), L"3", 3},
+        {L"3", kKeep, Replace(L"\xFF11\xFF12"), L"3", kNoEvent},  // full-width digits are no number
+        {L"3", kKeep, Replace(L"99"), L"12", 12},
+        {L"12", kKeep, Replace(L"05"), L"5", 5},
+        {L"5", kKeep, Replace(L"5"), L"5", kNoEvent},
+        {L"5", kKeep, kUndo, L"5", kNoEvent},  // the replacement took the edit history with it
     });
 }
 

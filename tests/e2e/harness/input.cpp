@@ -97,4 +97,6 @@ void TurnWheel(int notches) {
     }
 }
 
+void TurnWheelBy(int delta) { Send({Mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(delta))}); }
+
 }  // namespace e2e

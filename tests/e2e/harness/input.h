@@ -16,5 +16,7 @@ void ClickWindow(HWND window, int x = -1, int y = -1);
 void PressKey(WORD virtualKey, bool shift = false, bool control = false, bool alt = false);
 void TypeText(const std::wstring& text);
 void TurnWheel(int notches);
+// One wheel message of this delta, as touchpads and fine wheels send parts of a notch (120).
+void TurnWheelBy(int delta);
 
 }  // namespace e2e
