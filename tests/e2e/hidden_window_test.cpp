@@ -38,7 +38,7 @@ TEST_P(HiddenWindowTest, KeysAfterTheTrayMenuNeverReachTheHiddenWindow) {
     const DWORD id = program().Id();
     std::vector<std::string> expected;
     if (c.focus == Focus::Box) {
-        ClickBox(L"Y invertieren");
+        ClickBox(design::Caption(design::Inv2));
         expected.push_back("00 02 0C");
     } else {
         ClickWindow(SpinEdit());
@@ -46,7 +46,7 @@ TEST_P(HiddenWindowTest, KeysAfterTheTrayMenuNeverReachTheHiddenWindow) {
         expected.push_back("00 00 0B");
     }
     ASSERT_TRUE(ReportsAre(expected));
-    const HWND focused = c.focus == Focus::Box ? Box(L"Y invertieren") : SpinEdit();
+    const HWND focused = c.focus == Focus::Box ? Box(design::Caption(design::Inv2)) : SpinEdit();
     ASSERT_EQ(FocusOf(Main()), focused);
 
     Click(PointWhereHitTestIs(Main(), c.hide == HideBy::CloseButton ? HTCLOSE : HTMINBUTTON));

@@ -23,14 +23,14 @@ TEST_F(QuitPendingTest, APressOnTheIconAfterTheQuitOpensNoMenu) {
     Program& running = Start();
     const DWORD id = running.Id();
     ASSERT_TRUE(PlugAdapter());
-    ASSERT_TRUE(ClickBoxAndExpectReport(L"Y invertieren", 0x02));
+    ASSERT_TRUE(ClickBoxAndExpectReport(design::Caption(design::Inv2), 0x02));
     DWORD_PTR granted = 0;
     ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &granted));
     ASSERT_EQ(granted, 1u) << "the session may end: a close now ends the program";
 
     PausedTap tap(kAdapterFile);
     tap.FillAllButOneByte();
-    ClickWindow(Control(L"Z invertieren"));
+    ClickWindow(Control(design::Caption(design::Inv3)));
     ASSERT_TRUE(WaitFor([this] { return Busy(Main()); }, "the program held up in its report write"));
     MoveCursor({400, 300});
     PostMessageW(Main(), WM_CLOSE, 0, 0);

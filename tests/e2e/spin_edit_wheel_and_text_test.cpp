@@ -58,7 +58,7 @@ TEST_F(SpinEditWheelAndTextTest, TextSetAroundTheKeysIsCorrectedAndReportedAsSho
         SCOPED_TRACE(testing::PrintToString(std::wstring(setting.sent)));
         SendMessageW(SpinEdit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(setting.sent));
         EXPECT_TRUE(WaitFor([&] { return TextOf(SpinEdit()) == setting.shown; }, "the corrected text"));
-        ClickBox(L"X invertieren");
+        ClickBox(design::Caption(design::Inv1));
         expected.insert(expected.end(), setting.reports.begin(), setting.reports.end());
         ASSERT_TRUE(ReportsAre(expected));
         EXPECT_EQ(TextOf(SpinEdit()), setting.shown);
