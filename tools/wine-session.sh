@@ -140,8 +140,8 @@ wine_session_doubles() {
 
 wine_session_taps() {
     mkdir -p "$HIDSIM_DIR" && : >"$HIDSIM_DIR/devices.txt" &&
-        "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" stop "$HIDSIM_DIR" &&
-        "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" start "$HIDSIM_DIR" 9>&-
+        "$WINE_SESSION_TAPS" stop "$HIDSIM_DIR" &&
+        "$WINE_SESSION_TAPS" start "$HIDSIM_DIR" 9>&-
 }
 
 wine_session_open() {
@@ -162,7 +162,7 @@ wine_session_start() {
 }
 
 wine_session_stop() {
-    [ -n "${HIDSIM_DIR:-}" ] && "$WINE_SESSION_TOOLS/../tests/e2e/hidsim/hidsim-taps" stop "$HIDSIM_DIR"
+    [ -n "${HIDSIM_DIR:-}" ] && "$WINE_SESSION_TAPS" stop "$HIDSIM_DIR"
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
     if [ -n "${WINE_SESSION_XVFB:-}" ]; then
         kill "$WINE_SESSION_XVFB" 2>/dev/null
@@ -223,4 +223,4 @@ wine_runnable_arches() {
     esac
 }
 
-WINE_SESSION_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WINE_SESSION_TAPS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/e2e/hidsim/hidsim-taps
