@@ -1,15 +1,8 @@
-#include "linux/adapter_choice.h"
+#include "cli/adapter_choice.h"
 
-#include "linux/error_line.h"
+#include "cli/error_line.h"
 
 namespace tarvik {
-
-std::string Describe(const Adapter& adapter) {
-    std::string text = adapter.node;
-    if (!adapter.usbPath.empty()) text += "  usb " + adapter.usbPath;
-    if (!adapter.serial.empty()) text += "  serial " + adapter.serial;
-    return text;
-}
 
 ExitCode ChooseAdapter(const std::vector<Adapter>& adapters, const std::string& device, const Adapter*& chosen) {
     chosen = nullptr;

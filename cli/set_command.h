@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/config_report.h"
-#include "linux/exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace tarvik {
 

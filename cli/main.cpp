@@ -1,3 +1,3 @@
-#include "linux/command_line.h"
+#include "cli/command_line.h"
 
 int main(int argc, char** argv) { return tarvik::RunCommandLine(argc, argv); }

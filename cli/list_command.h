@@ -2,7 +2,7 @@
 
 #include <libudev.h>
 
-#include "linux/exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "linux/error_line.h"
+#include "cli/error_line.h"
 
 #include <iostream>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "linux/exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace tarvik {
 

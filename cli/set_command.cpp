@@ -1,11 +1,11 @@
-#include "linux/set_command.h"
+#include "cli/set_command.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
-#include "linux/adapter_choice.h"
-#include "linux/error_line.h"
+#include "cli/adapter_choice.h"
+#include "cli/error_line.h"
 #include "linux/hidraw_write.h"
 #include "linux/permission_fix.h"
 

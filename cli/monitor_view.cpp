@@ -1,4 +1,4 @@
-#include "linux/monitor_view.h"
+#include "cli/monitor_view.h"
 
 #include "core/channel_view.h"
 

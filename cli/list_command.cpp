@@ -1,12 +1,12 @@
-#include "linux/list_command.h"
+#include "cli/list_command.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
-#include "linux/adapter_choice.h"
+#include "cli/adapter_choice.h"
 #include "linux/adapter_discovery.h"
-#include "linux/error_line.h"
+#include "cli/error_line.h"
 
 namespace tarvik {
 

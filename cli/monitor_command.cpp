@@ -1,4 +1,4 @@
-#include "linux/monitor_command.h"
+#include "cli/monitor_command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,10 +12,10 @@
 
 #include "core/channel_state.h"
 #include "core/input_report_framer.h"
-#include "linux/adapter_choice.h"
+#include "cli/adapter_choice.h"
 #include "linux/adapter_discovery.h"
-#include "linux/error_line.h"
-#include "linux/monitor_view.h"
+#include "cli/error_line.h"
+#include "cli/monitor_view.h"
 #include "linux/permission_fix.h"
 #include "linux/udev_handles.h"
 #include "linux/unique_fd.h"

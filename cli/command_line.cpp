@@ -1,4 +1,4 @@
-#include "linux/command_line.h"
+#include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,14 +8,14 @@
 
 #include "core/config_report.h"
 #include "core/option_names.h"
-#include "linux/error_line.h"
-#include "linux/exit_codes.h"
-#include "linux/list_command.h"
-#include "linux/monitor_command.h"
-#include "linux/set_command.h"
+#include "cli/error_line.h"
+#include "cli/exit_codes.h"
+#include "cli/list_command.h"
+#include "cli/monitor_command.h"
+#include "cli/set_command.h"
 #include "linux/udev_handles.h"
 #include "linux/udev_rule_text.h"
-#include "linux/version.h"
+#include "cli/version.h"
 
 namespace tarvik {
 
