@@ -33,8 +33,11 @@ AdapterSession::~AdapterSession() = default;
 
 void AdapterSession::Start() {
     present_ = tarvik::FindAdapters(context_.get()).adapters;
-    if (!present_.empty()) Take(0);
-    emit changed();
+    if (present_.empty()) {
+        emit changed();
+    } else {
+        Take(0);
+    }
 }
 
 void AdapterSession::Take(std::size_t index) {
@@ -44,6 +47,7 @@ void AdapterSession::Take(std::size_t index) {
     access_ = Permitted(present_[index].node) ? Access::Held : Access::PermissionDenied;
     if (access_ == Access::Held && reading_) OpenReader();
     emit changed();
+    if (access_ == Access::Held) emit taken();
 }
 
 void AdapterSession::Release() {

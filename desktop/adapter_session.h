@@ -49,6 +49,8 @@ public:
 signals:
     // The list of adapters, the one taken or its access changed.
     void changed();
+    // An adapter was taken and may be written (at start, on plug, by the selector); after changed().
+    void taken();
     void channelsRead(const core::ChannelState& state);
 
 private:

@@ -14,6 +14,7 @@
 #include "desktop/main_window_design.h"
 #include "desktop/translation.h"
 #include "linux/adapter_name.h"
+#include "linux/config_file.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ QFrame* NewRule(QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), session_(new AdapterSession(this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), session_(new AdapterSession(this)), configFile_(tarvik::ConfigFilePath()) {
     setWindowTitle(QStringLiteral("Tarvik RC"));
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -81,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), session_(new AdapterS
     column->addWidget(channels_);
 
     column->addWidget(NewRule(this));
+    sendOnPlug_ = NewBox(tr("Gespeicherte Konfiguration beim Einstecken senden"), "SendOnPlug", this);
+    column->addWidget(sendOnPlug_);
     startWithSession_ = NewBox(tr("Mit der Sitzung starten"), "StartWithSession", this);
     column->addWidget(startWithSession_);
     connect(startWithSession_, &QCheckBox::toggled, this, &MainWindow::startWithSessionToggled);
@@ -91,9 +95,37 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), session_(new AdapterS
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(status_);
 
+    ShowSaved();
+    connect(sendOnPlug_, &QCheckBox::toggled, this, &MainWindow::Save);
     connect(session_, &AdapterSession::changed, this, &MainWindow::AdaptersChanged);
+    connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
     session_->Start();
+    if (!configProblem_.isEmpty()) ShowStatus(configProblem_);
+}
+
+void MainWindow::ShowSaved() {
+    const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
+    configSaved_ = loaded.found && loaded.problem.empty();
+    configProblem_ = QString::fromStdString(loaded.problem);
+    for (std::size_t bit = 0; bit < optionBoxes_.size(); ++bit) {
+        const QSignalBlocker quiet(optionBoxes_[bit]);
+        optionBoxes_[bit]->setChecked(loaded.config.options.options[bit]);
+    }
+    const QSignalBlocker quiet(channel_);
+    channel_->setValue(static_cast<int>(loaded.config.options.firstButtonChannel));
+    sendOnPlug_->setChecked(loaded.config.sendOnTake);
+}
+
+void MainWindow::Save() {
+    configSaved_ = true;
+    const std::string failed = tarvik::SaveConfig(configFile_, {Options(), sendOnPlug_->isChecked()});
+    if (!failed.empty()) ShowStatus(QString::fromStdString(failed));
+}
+
+void MainWindow::SendOnTake() {
+    if (!configSaved_ || !sendOnPlug_->isChecked()) return;
+    if (const QString refused = session_->Send(Options()); !refused.isEmpty()) ShowStatus(refused);
 }
 
 core::AdapterOptions MainWindow::Options() const {
@@ -117,6 +149,7 @@ void MainWindow::OptionsChanged() {
     } else if (held_) {
         ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
     }
+    Save();
 }
 
 void MainWindow::AdaptersChanged() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 #include "core/config_report.h"
 
@@ -28,6 +29,7 @@ public:
     ChannelView* Channels() const { return channels_; }
     QLabel* StatusLine() const { return status_; }
     QCheckBox* StartWithSessionBox() const { return startWithSession_; }
+    QCheckBox* SendOnPlugBox() const { return sendOnPlug_; }
 
     core::AdapterOptions Options() const;
     bool HoldsAdapter() const;
@@ -47,6 +49,9 @@ protected:
 
 private:
     void OptionsChanged();
+    void ShowSaved();
+    void Save();
+    void SendOnTake();
     void AdaptersChanged();
     void ShowStatus(const QString& line);
 
@@ -56,9 +61,13 @@ private:
     QLabel* toButtons_ = nullptr;
     QComboBox* selector_ = nullptr;
     ChannelView* channels_ = nullptr;
+    QCheckBox* sendOnPlug_ = nullptr;
     QCheckBox* startWithSession_ = nullptr;
     QLabel* status_ = nullptr;
     AdapterSession* session_ = nullptr;
     bool closingHides_ = false;
     bool held_ = false;
+    const std::string configFile_;
+    bool configSaved_ = false;  // there is a configuration of the user's to send when an adapter is taken
+    QString configProblem_;
 };

@@ -31,6 +31,7 @@ private slots:
     void cleanup() { InstallTranslation(*qApp, QLocale::c()); }
 
     void GermanUnderAGermanLocale() {
+        const ScratchConfigHome home;
         Testbed bed;
         InstallTranslation(*qApp, QLocale(QLocale::German, QLocale::Austria));
         MainWindow window;
@@ -41,6 +42,7 @@ private slots:
     }
 
     void EnglishUnderAnyOther() {
+        const ScratchConfigHome home;
         Testbed bed;
         InstallTranslation(*qApp, QLocale(QLocale::French, QLocale::France));
         MainWindow window;
@@ -50,6 +52,7 @@ private slots:
     }
 
     void EachControlIsNamedByItsCaptionInTabOrder() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;

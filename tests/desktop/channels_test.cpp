@@ -37,6 +37,7 @@ class ChannelsTest : public QObject {
 
 private slots:
     void BarsFollowReplayedReportsAsAGameSeesThem() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;
@@ -65,6 +66,7 @@ private slots:
     }
 
     void ReadsNothingWhileHiddenAndRepaintsPerFrameNotPerReport() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;

@@ -21,6 +21,7 @@ class HotplugTest : public QObject {
 
 private slots:
     void FollowsPlugUnplugAndReplugOfTheAdapterOnly() {
+        const ScratchConfigHome home;
         Testbed bed;
         MainWindow window;
         window.show();
@@ -51,15 +52,17 @@ private slots:
         QVERIFY(window.OptionBox(1)->isChecked());  // the configuration stays in the window
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("No adapter plugged in"));
 
-        // Plugged in again, on another port: it is a new node.
+        // Plugged in again, on another port: it is a new node, and it gets the configuration set before.
         bed.Uevent(bed.AddHidraw({2, kAdapterDescriptor}), "add");
         QTRY_VERIFY(OptionsEnabled(window));
         QCOMPARE(held.count(), 3);
+        QCOMPARE(Written(bed, 2, 1), std::string("00 02 0C"));
         Tick(window.OptionBox(0));
         QCOMPARE(Written(bed, 2, 1), std::string("00 03 0C"));
     }
 
     void HoldsTheFirstOfSeveralAndSwitchesByTheSelector() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({2, kAdapterDescriptor, 0x1110, "A0042"});
         bed.AddHidraw({3, kAdapterDescriptor});
@@ -80,6 +83,7 @@ private slots:
         selector->setCurrentIndex(1);
         emit selector->activated(1);
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw3  usb 1-3"));
+        QCOMPARE(Written(bed, 3, 1), std::string("00 10 0C"));  // the one taken gets the configuration
         Tick(window.OptionBox(4));
         QCOMPARE(Written(bed, 3, 1), std::string("00 00 0C"));
         QCOMPARE(Written(bed, 2, 1), std::string());
@@ -92,11 +96,14 @@ private slots:
     }
 
     void WithoutPermissionSaysHowToFixItAndStaysDisabled() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         QCOMPARE(::chmod("/dev/hidraw0", 0444), 0);
-        // Root may open anything: take the adapter as a user without write access.
+        // Root may open anything: take the adapter as a user without write access (and without a
+        // configuration of its own, as the scratch one is root's).
         const bool root = ::geteuid() == 0;
+        const EnvironmentVariable noConfig("XDG_CONFIG_HOME", std::string("/nonexistent"));
         if (root) QCOMPARE(::seteuid(65534), 0);
         MainWindow window;
         if (root) QCOMPARE(::seteuid(0), 0);
@@ -110,6 +117,7 @@ private slots:
     }
 
     void ARefusedWriteIsOneStatusLineAndTheControlsStay() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;

@@ -40,6 +40,7 @@ class OptionsTest : public QObject {
 
 private slots:
     void EachBoxSendsTheWholeConfiguration() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;
@@ -61,6 +62,7 @@ private slots:
     }
 
     void SpinBoxStepsAtOnceAndTypedEntriesOnCommit() {
+        const ScratchConfigHome home;
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         MainWindow window;
@@ -94,6 +96,7 @@ private slots:
     }
 
     void NothingIsSentWithoutAnAdapter() {
+        const ScratchConfigHome home;
         Testbed bed;
         MainWindow window;
         window.show();

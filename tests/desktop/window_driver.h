@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adapter_descriptors.h"
+#include "scratch.h"
 #include "testbed.h"
 
 class MainWindow;
