@@ -11,6 +11,8 @@ constexpr int kRowHeight = 18;
 constexpr int kNameWidth = 28;
 constexpr int kValueWidth = 44;
 constexpr int kLampSize = 14;
+// The adapter's five axes and its row of buttons: the window keeps its size (and its corner) when they come.
+constexpr int kReservedRows = 6;
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void ChannelView::NextFrame() {
 
 QSize ChannelView::sizeHint() const {
     const int rows = static_cast<int>(state_.axes.size()) + (state_.buttons.empty() ? 0 : 1);
-    return {240, std::max(rows, 1) * kRowHeight + 4};
+    return {240, std::max(rows, kReservedRows) * kRowHeight + 4};
 }
 
 void ChannelView::paintEvent(QPaintEvent*) {
