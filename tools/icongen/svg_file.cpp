@@ -21,8 +21,9 @@ std::string PathOf(char key) {
             }
             int run = 1;
             while (column + run < kIconSize && line[column + run] == key) ++run;
-            outline += "M" + std::to_string(column) + " " + std::to_string(row) + "h" + std::to_string(run) + "v1h-" +
-                       std::to_string(run) + "z";
+            char square[48];
+            std::snprintf(square, sizeof square, "M%d %dh%dv1h-%dz", column, row, run, run);
+            outline += square;
             column += run;
         }
     }
