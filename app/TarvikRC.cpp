@@ -1,42 +1,15 @@
 #include <windows.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
-#include <memory>
-#include <string>
-#include <typeinfo>
 
 #include "app/TarvikMain.h"
-#include "core/error_text.h"
 #include "platform/application.h"
 #include "platform/screen.h"
-#include "platform/system_error.h"
+#include "platform/startup_error.h"
 
 namespace {
 
 TTarvikMainForm* TarvikMainForm = nullptr;
-
-std::wstring KindOf(const std::exception& error) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return platform::Widen(status == 0 && name ? name.get() : typeid(error).name());
-}
-
-std::wstring ModuleName() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring full = path;
-    return full.substr(full.find_last_of(L"\\/") + 1);
-}
-
-int ShowStartupError(const std::exception& error) {
-    const std::wstring text = core::StartupErrorText(KindOf(error), ModuleName(), platform::Widen(error.what()));
-    MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-    return 1;
-}
 
 }  // namespace
 
@@ -58,6 +31,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TarvikMainForm = nullptr;
         return 0;
     } catch (const std::exception& error) {
-        return ShowStartupError(error);
+        return platform::ShowStartupError(error);
     }
 }

@@ -18,7 +18,8 @@ using HidDevice = core::HidDevice;
 
 class EControllerError : public core::Exception {
 public:
-    using core::Exception::Exception;
+    [[gnu::noinline]] explicit EControllerError(const std::string& message)
+        : Exception(message, __builtin_extract_return_addr(__builtin_return_address(0))) {}
 };
 
 // Rescans the HID devices whenever the application window hears that device nodes changed.

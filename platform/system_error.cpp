@@ -5,6 +5,7 @@
 namespace platform {
 
 core::Exception SystemError(const char* what) {
+    const void* raisedAt = __builtin_extract_return_addr(__builtin_return_address(0));
     const DWORD code = GetLastError();
     wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -18,7 +19,7 @@ core::Exception SystemError(const char* what) {
         }
         message += ": " + Narrow(reason);
     }
-    return core::Exception(message);
+    return core::Exception(message, raisedAt);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "harness/fixture.h"
@@ -79,20 +80,29 @@ Resources ResourcesOf(const Program& program) {
     return resources;
 }
 
+// Compares every count that this system lets another process read, and names in one line the ones it cannot:
+// Wine keeps no GDI and USER object counts for another process, they read 0 there.
 void ExpectNoGrowth(const Resources& warm, const Resources& now, const char* after) {
-    std::printf("%s: handles %lu -> %lu, windows %u -> %u, GDI objects %lu -> %lu, USER objects %lu -> %lu%s\n",
-                after, warm.handles, now.handles, static_cast<unsigned>(warm.windows),
-                static_cast<unsigned>(now.windows), warm.gdiObjects, now.gdiObjects, warm.userObjects,
-                now.userObjects, warm.gdiObjects == 0 ? " (GDI and USER counts not kept by this system)" : "");
+    std::printf("%s: handles %lu -> %lu, windows %u -> %u, GDI objects %lu -> %lu, USER objects %lu -> %lu\n", after,
+                warm.handles, now.handles, static_cast<unsigned>(warm.windows), static_cast<unsigned>(now.windows),
+                warm.gdiObjects, now.gdiObjects, warm.userObjects, now.userObjects);
     ASSERT_GT(warm.handles, 0u) << "the handle count must be readable, or this check means nothing";
     EXPECT_LE(now.handles, warm.handles) << after;
     EXPECT_LE(now.windows, warm.windows) << after;
-    if (warm.gdiObjects == 0 && warm.userObjects == 0) {
-        GTEST_SKIP() << "handles and windows checked; GDI and USER counts of another process read 0 here "
-                        "(Wine does not keep them), so they cannot be compared";
+    std::string notCompared;
+    const auto compare = [&](DWORD before, DWORD later, const char* name) {
+        if (before == 0) {
+            notCompared += notCompared.empty() ? name : std::string(" and ") + name;
+            return;
+        }
+        EXPECT_LE(later, before) << name << " after " << after;
+    };
+    compare(warm.gdiObjects, now.gdiObjects, "GDI objects");
+    compare(warm.userObjects, now.userObjects, "USER objects");
+    if (!notCompared.empty()) {
+        std::printf("%s: not compared on this host: %s (another process's count reads 0 here)\n", after,
+                    notCompared.c_str());
     }
-    EXPECT_LE(now.gdiObjects, warm.gdiObjects) << after;
-    EXPECT_LE(now.userObjects, warm.userObjects) << after;
 }
 
 bool Answers(HWND window) {
@@ -132,8 +142,8 @@ TEST_F(SoakTest, TenThousandChangesArriveExactlyOnceInOrder) {
     Program& running = Start();
     ASSERT_TRUE(WaitShown());
     std::vector<HWND> boxes;
-    for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
-        boxes.push_back(Control(box.control.caption));
+    for (std::size_t bit = 0; bit < design::kOptionBoxes.size(); ++bit) {
+        boxes.push_back(Control(design::Caption(design::OptionBit(bit))));
     }
     std::array<bool, 8> ticked{};
     int channel = 12;
