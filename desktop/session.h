@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QMenu>
+#include <QObject>
+
+#include "desktop/autostart.h"
+#include "desktop/tray/tray_icon.h"
+
+class QWidget;
+
+// Ties the window to the tray icon and the autostart entry: a left click on the icon shows or hides the
+// window, closing it hides it while the icon shows and ends the program when there is none, a plugged
+// adapter brings the window up while it waits in the tray.
+class Session : public QObject {
+    Q_OBJECT
+
+public:
+    // A bus that is not connected means no tray icon: the window stays and closing it quits.
+    Session(QWidget& window, QDBusConnection bus, Autostart autostart, QObject* parent = nullptr);
+
+    // Shows the window, unless startHidden and a panel can show the icon.
+    void start(bool startHidden);
+    bool startsWithSession() const { return autostart_.isEnabled(); }
+    tray::TrayIcon::State trayState() const;
+
+public slots:
+    // "Konfiguration..." in the tray menu and a second start of the program.
+    void showWindow();
+    void adapterTaken();
+    void adapterReleased();
+    // Writes or removes the autostart entry; a failure is one line on stderr and startWithSessionChanged.
+    void setStartWithSession(bool on);
+
+signals:
+    // The entry is not what was asked for: the window's check box follows this.
+    void startWithSessionChanged(bool on);
+
+private:
+    void toggleWindow();
+    void followTray(tray::TrayIcon::State state);
+
+    QWidget& window_;
+    Autostart autostart_;
+    QMenu menu_;
+    tray::TrayIcon* tray_ = nullptr;
+    bool shownByPlug_ = false;
+};
