@@ -8,6 +8,8 @@
 namespace {
 
 const QString kApplicationInterface = QStringLiteral("org.freedesktop.Application");
+// A first start that does not answer in this time counts as hung: the second one says so and ends.
+constexpr int kAnswerTimeoutMs = 5000;
 
 }  // namespace
 
@@ -41,7 +43,7 @@ bool SingleInstance::activateRunning() {
     QDBusMessage call = QDBusMessage::createMethodCall(appId_, objectPath(), kApplicationInterface,
                                                        QStringLiteral("Activate"));
     call << QVariantMap();
-    const QDBusMessage reply = bus_.call(call);
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         error_ = reply.errorMessage();
         return false;

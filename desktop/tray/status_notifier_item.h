@@ -45,7 +45,7 @@ public slots:
     Q_SCRIPTABLE void SecondaryActivate(int x, int y);
     Q_SCRIPTABLE void ContextMenu(int x, int y);
     // The icon has nothing to scroll through.
-    Q_SCRIPTABLE void Scroll(int, const QString&) {}
+    Q_SCRIPTABLE void Scroll([[maybe_unused]] int delta, [[maybe_unused]] const QString& orientation) {}
 
 signals:
     // The interface's change signals, for panels to follow; this item's icon and status do not change.
