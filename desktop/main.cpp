@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QLocale>
 #include <cstdio>
 
 #include "desktop/app_id.h"
@@ -8,11 +9,14 @@
 #include "desktop/main_window.h"
 #include "desktop/session.h"
 #include "desktop/single_instance.h"
+#include "desktop/translation.h"
+#include "desktop/window_placement.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik RC"));
     QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+    InstallTranslation(application, QLocale::system());
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
     }
 
     MainWindow window;
+    PlaceAtBottomRight(window);
     Session session(window, bus, Autostart(Autostart::DefaultEntryPath(QString::fromLatin1(kAppId))));
     QObject::connect(&instance, &SingleInstance::activationRequested, &session, &Session::showWindow);
     session.start(options.isSet(QString::fromLatin1(Autostart::kHiddenOption)));

@@ -7,40 +7,35 @@
 #include "desktop/autostart.h"
 #include "desktop/tray/tray_icon.h"
 
-class QWidget;
+class MainWindow;
 
 // Ties the window to the tray icon and the autostart entry: a left click on the icon shows or hides the
 // window, closing it hides it while the icon shows and ends the program when there is none, a plugged
-// adapter brings the window up while it waits in the tray.
+// adapter brings the window up while it waits in the tray, and the window's "start with the session" box
+// writes or removes the autostart entry.
 class Session : public QObject {
     Q_OBJECT
 
 public:
     // A bus that is not connected means no tray icon: the window stays and closing it quits.
-    Session(QWidget& window, QDBusConnection bus, Autostart autostart, QObject* parent = nullptr);
+    Session(MainWindow& window, QDBusConnection bus, Autostart autostart, QObject* parent = nullptr);
 
     // Shows the window, unless startHidden and a panel can show the icon.
     void start(bool startHidden);
-    bool startsWithSession() const { return autostart_.isEnabled(); }
     tray::TrayIcon::State trayState() const;
 
 public slots:
     // "Konfiguration..." in the tray menu and a second start of the program.
     void showWindow();
-    void adapterTaken();
-    void adapterReleased();
-    // Writes or removes the autostart entry; a failure is one line on stderr and startWithSessionChanged.
-    void setStartWithSession(bool on);
-
-signals:
-    // The entry is not what was asked for: the window's check box follows this.
-    void startWithSessionChanged(bool on);
 
 private:
     void toggleWindow();
     void followTray(tray::TrayIcon::State state);
+    void followAdapter(bool held);
+    // A failure is one line on stderr, and the box shows what is on disk.
+    void setStartWithSession(bool on);
 
-    QWidget& window_;
+    MainWindow& window_;
     Autostart autostart_;
     QMenu menu_;
     tray::TrayIcon* tray_ = nullptr;

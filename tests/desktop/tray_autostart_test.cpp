@@ -1,27 +1,28 @@
-// The start-with-session entry and the window's behaviour when no tray icon can show (offscreen, no bus).
+// The start-with-session entry behind the window's box, and the window when no tray icon can show (no bus).
+#include <QCheckBox>
 #include <QDBusConnection>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 #include "desktop/app_id.h"
 #include "desktop/autostart.h"
+#include "desktop/main_window.h"
 #include "desktop/session.h"
+#include "scratch.h"
+#include "test_classes.h"
+#include "window_driver.h"
 
 namespace {
 
-QString ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QDBusConnection NoBus() { return QDBusConnection(QStringLiteral("no bus")); }
+
+QString Entry(const QString& program) {
+    return Autostart::EntryText(program, QString::fromLatin1(kAppId), QStringLiteral("Tarvik RC"));
+}
 
 }  // namespace
 
@@ -29,29 +30,20 @@ class TrayAutostartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(scratch_.isValid());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString folder = scratch_.filePath(QString::fromLatin1(name));
-            QVERIFY(QDir().mkpath(folder));
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            qputenv(name, folder.toUtf8());
-        }
-    }
-
     void EntryPathFollowsXdgConfigHome_data() {
         QTest::addColumn<QByteArray>("configHome");
         QTest::addColumn<QString>("folder");
         QTest::newRow("absolute") << QByteArray("/tmp/tarvik-config") << QStringLiteral("/tmp/tarvik-config");
         QTest::newRow("relative is ignored") << QByteArray("relative/config") << QStringLiteral("HOME/.config");
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("HOME/.config");
+        QTest::newRow("unset") << QByteArray() << QStringLiteral("HOME/.config");
     }
     void EntryPathFollowsXdgConfigHome() {
         QFETCH(QByteArray, configHome);
         QFETCH(QString, folder);
-        qputenv("HOME", scratch_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", configHome);
-        folder.replace(QLatin1String("HOME"), scratch_.path());
+        const EnvironmentVariable home("HOME", "/home/pilot");
+        const EnvironmentVariable xdg("XDG_CONFIG_HOME", configHome.isEmpty() ? std::nullopt
+                                                                               : std::optional(configHome.toStdString()));
+        folder.replace(QLatin1String("HOME"), QLatin1String("/home/pilot"));
         QCOMPARE(Autostart::DefaultEntryPath(QString::fromLatin1(kAppId)),
                  folder + QLatin1String("/autostart/org.tarvikrc.TarvikRC.desktop"));
     }
@@ -74,21 +66,19 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, exec);
         QFETCH(QString, tryExec);
-        const QStringList lines = Autostart::EntryText(program, QString::fromLatin1(kAppId), QStringLiteral("Tarvik RC"))
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                                     QStringLiteral("Name=Tarvik RC"), QStringLiteral("Exec=") + exec,
-                                     QStringLiteral("TryExec=") + tryExec,
-                                     QStringLiteral("Icon=org.tarvikrc.TarvikRC"), QStringLiteral("Terminal=false")}));
+        QCOMPARE(Entry(program).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
+                              QStringLiteral("Name=Tarvik RC"), QStringLiteral("Exec=") + exec,
+                              QStringLiteral("TryExec=") + tryExec, QStringLiteral("Icon=org.tarvikrc.TarvikRC"),
+                              QStringLiteral("Terminal=false")}));
     }
 
     void EntryIsAValidDesktopEntry() {
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (validator.isEmpty()) QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
-        const QString path = scratch_.filePath(QStringLiteral("valid/org.tarvikrc.TarvikRC.desktop"));
-        const QString text = Autostart::EntryText(QStringLiteral("/opt/Tarvik RC/$v%1\\bin"),
-                                                  QString::fromLatin1(kAppId), QStringLiteral("Tarvik RC"));
-        QCOMPARE(Autostart(path).enable(text), QString());
+        const ScratchFolder scratch;
+        const QString path = QString::fromStdString(scratch.Path()) + QLatin1String("/org.tarvikrc.TarvikRC.desktop");
+        QCOMPARE(Autostart(path).enable(Entry(QStringLiteral("/opt/Tarvik RC/$v%1\\bin"))), QString());
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
         validate.start(validator, {path});
@@ -97,54 +87,68 @@ private slots:
         QCOMPARE(validate.exitCode(), 0);
     }
 
-    void SettingWritesAndRemovesTheEntry() {
-        const QString path = scratch_.filePath(QStringLiteral("config/autostart/org.tarvikrc.TarvikRC.desktop"));
-        QWidget window;
+    void TheWindowsBoxWritesAndRemovesTheEntry() {
+        Testbed bed;
+        const ScratchConfigHome config;
+        const ScratchFolder scratch;
+        const QString path = QString::fromStdString(scratch.Path()) + QLatin1String("/autostart/x.desktop");
+        MainWindow window;
         Session session(window, NoBus(), Autostart(path));
-        QSignalSpy corrected(&session, &Session::startWithSessionChanged);
-        QVERIFY(!session.startsWithSession());
+        session.start(false);
+        QCheckBox* box = window.StartWithSessionBox();
+        QVERIFY(!box->isChecked());
 
-        session.setStartWithSession(true);
-        QVERIFY(session.startsWithSession());
-        QCOMPARE(ReadAll(path), Autostart::EntryText(QCoreApplication::applicationFilePath(),
-                                                     QString::fromLatin1(kAppId), QApplication::applicationName()));
-        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+        Tick(box);
+        QCOMPARE(QString::fromStdString(ReadFile(path.toStdString())), Entry(QCoreApplication::applicationFilePath()));
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.desktop")});
 
-        session.setStartWithSession(false);
+        {  // the next start finds the entry and ticks the box
+            MainWindow next;
+            Session nextSession(next, NoBus(), Autostart(path));
+            QVERIFY(next.StartWithSessionBox()->isChecked());
+        }
+
+        Tick(box);
+        QVERIFY(!box->isChecked());
         QVERIFY(!QFile::exists(path));
-        session.setStartWithSession(false);
-        QVERIFY(!session.startsWithSession());
-        QCOMPARE(corrected.count(), 0);
     }
 
-    void AnEntryThatCannotBeWrittenIsReported() {
-        QFile blocker(scratch_.filePath(QStringLiteral("autostart")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        QWidget window;
-        Session session(window, NoBus(), Autostart(scratch_.filePath(QStringLiteral("autostart/x.desktop"))));
-        QSignalSpy corrected(&session, &Session::startWithSessionChanged);
+    void AnEntryThatCannotBeWrittenLeavesTheBoxUnticked() {
+        Testbed bed;
+        const ScratchConfigHome config;
+        const ScratchFolder scratch;
+        WriteFile(scratch.Path() + "/autostart", "a file where the folder would be");
+        MainWindow window;
+        Session session(window, NoBus(), Autostart(QString::fromStdString(scratch.Path() + "/autostart/x.desktop")));
+        session.start(false);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tarvik-rc-gui: cannot make .*autostart$")));
-        session.setStartWithSession(true);
-        QCOMPARE(corrected.count(), 1);
-        QCOMPARE(corrected.first().first().toBool(), false);
+        Tick(window.StartWithSessionBox());
+        QVERIFY(!window.StartWithSessionBox()->isChecked());
     }
 
-    // No bus, so no tray: --hidden shows the window all the same, and closing it ends the program.
-    void WithoutATrayTheWindowShowsAndClosingQuits() {
-        QWidget window;
-        Session session(window, NoBus(), Autostart(scratch_.filePath(QStringLiteral("x.desktop"))));
+    // No bus, so no tray: --hidden shows the window all the same, a close is not refused, and an adapter's
+    // coming and going leaves the window where it is.
+    void WithoutATrayTheWindowShowsAndClosingIsAccepted() {
+        Testbed bed;
+        const ScratchConfigHome config;
+        const ScratchFolder scratch;
+        MainWindow window;
+        Session session(window, NoBus(), Autostart(QString::fromStdString(scratch.Path() + "/x.desktop")));
         session.start(true);
         QVERIFY(window.isVisible());
         QCOMPARE(session.trayState(), tray::TrayIcon::State::Absent);
-        QVERIFY(QApplication::quitOnLastWindowClosed());
-        session.adapterTaken();
-        session.adapterReleased();
-        QVERIFY(window.isVisible());
-    }
 
-private:
-    QTemporaryDir scratch_;
+        const std::string adapter = bed.AddHidraw({0, kAdapterDescriptor});
+        bed.Uevent(adapter, "add");
+        QTRY_VERIFY(window.HoldsAdapter());
+        bed.Unplug(adapter);
+        QTRY_VERIFY(!window.HoldsAdapter());
+        QVERIFY(window.isVisible());
+
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
 };
 
-QTEST_MAIN(TrayAutostartTest)
+static RegisterTestClass<TrayAutostartTest> registered;
 #include "tray_autostart_test.moc"

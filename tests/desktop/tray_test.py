@@ -15,7 +15,7 @@ from tray_watcher import Item, Watcher, wait_for
 
 APP_ID = "org.tarvikrc.TarvikRC"
 # The menu as each language shows it: (LANG, configure label, quit label).
-LANGUAGES = [("de_DE.UTF-8", "Konfiguration...", "Beenden")]
+LANGUAGES = [("de_DE.UTF-8", "Konfiguration...", "Beenden"), ("en_US.UTF-8", "Configure...", "Quit")]
 
 
 class Program:
