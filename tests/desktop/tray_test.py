@@ -11,6 +11,7 @@ import dbus.mainloop.glib
 
 import png_file
 import x11_windows
+from tray_adapter import Testbed
 from tray_watcher import Item, Watcher, wait_for
 
 APP_ID = "org.tarvikrc.TarvikRC"
@@ -173,6 +174,24 @@ def case_second_instance(program, bus, check, output):
         check(first.exit_code(timeout=0.5) is None, "the first one goes on")
     finally:
         first.stop()
+
+
+def case_plug_from_tray(program, bus, check, output):
+    """While the window waits in the tray, plugging the adapter brings it up and unplugging puts it back."""
+    watcher = Watcher(bus)
+    watcher.appear()
+    bed = Testbed(os.path.join(os.path.dirname(__file__), "..", "unit", "adapter_descriptors.h"))
+    run = Program(program, "--hidden", UMOCKDEV_DIR=bed.root())
+    try:
+        check(registered_item(bus, watcher) is not None, "--hidden with a watcher: the item registers")
+        check(not run.visible(), "the window waits in the tray")
+        bed.plug()
+        check(wait_for(run.visible), "the adapter plugged in: the window comes up")
+        bed.unplug()
+        check(wait_for(lambda: not run.visible()), "the adapter unplugged: the window goes back to the tray")
+        check(run.exit_code(timeout=0.5) is None, "... and the program goes on")
+    finally:
+        run.stop()
 
 
 def main():
