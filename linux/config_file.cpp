@@ -48,12 +48,15 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string ConfigFilePath() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        return std::string(xdg) + "/tarvik-rc/config";
-    }
+std::string ConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
     const std::string home = HomeFolder();
-    return home.empty() ? "" : home + "/.config/tarvik-rc/config";
+    return home.empty() ? "" : home + "/.config";
+}
+
+std::string ConfigFilePath() {
+    const std::string home = ConfigHome();
+    return home.empty() ? "" : home + "/tarvik-rc/config";
 }
 
 LoadedConfig LoadConfig(const std::string& path) {

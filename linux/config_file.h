@@ -6,9 +6,12 @@
 
 namespace tarvik {
 
-// $XDG_CONFIG_HOME/tarvik-rc/config when XDG_CONFIG_HOME is an absolute path (a relative one is ignored, as
-// the XDG rule says), else $HOME/.config/tarvik-rc/config, with the home folder from the user database when
-// HOME is unset or not absolute.
+// $XDG_CONFIG_HOME when it is an absolute path (a relative one is ignored, as the XDG rule says), else
+// $HOME/.config, with the home folder from the user database when HOME is unset or not absolute; empty when
+// neither is known.
+std::string ConfigHome();
+
+// ConfigHome()/tarvik-rc/config.
 std::string ConfigFilePath();
 
 struct LoadedConfig {

@@ -79,4 +79,15 @@
         <translation>Sending to %1 failed: %2</translation>
     </message>
 </context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>Konfiguration...</source>
+        <translation>Configure...</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+</context>
 </TS>
