@@ -21,7 +21,7 @@ SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
 
 std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
     std::vector<SetupEvent> events;
-    events.push_back(SendOptions{{{}, saved_.firstButtonChannel}});
+    events.push_back(SendOptions{{{}, saved_.firstButtonChannel}, SendOptions::Purpose::Neutral});
     BeginPass(events, now);
     return events;
 }
@@ -129,7 +129,8 @@ void SetupSequence::Send(std::vector<SetupEvent>& events, const OptionBits& bits
     bits_ = bits;
     // Channel 5 takes no part: its inversion stays as saved.
     bits_[kRyBit] = saved_.options[kRyBit];
-    events.push_back(SendOptions{{bits_, saved_.firstButtonChannel}});
+    events.push_back(SendOptions{{bits_, saved_.firstButtonChannel},
+                                 pass_ == 0 ? SendOptions::Purpose::Solved : SendOptions::Purpose::SolvedAgain});
 }
 
 std::vector<SetupEvent> SetupSequence::Cancel() {
@@ -148,7 +149,7 @@ std::vector<SetupEvent> SetupSequence::Unplugged() {
 
 void SetupSequence::Fail(std::vector<SetupEvent>& events, SetupFailure reason, std::string order) {
     phase_ = Phase::Finished;
-    events.push_back(SendOptions{saved_});
+    events.push_back(SendOptions{saved_, SendOptions::Purpose::Restore});
     events.push_back(SetupFailed{reason, std::move(order)});
 }
 

@@ -16,7 +16,9 @@ namespace core {
 
 // What the guided setup asks of the face that drives it, in the order given.
 struct SendOptions {
+    enum class Purpose { Neutral, Solved, SolvedAgain, Restore };
     AdapterOptions options;
+    Purpose purpose;
 };
 enum class SetupPrompt { Rest, Move };  // "sticks centred, throttle down"; move `function` its way
 struct ShowPrompt {

@@ -25,6 +25,7 @@ struct Rig {
     core::AdapterOptions sent;
     std::vector<std::string> log;  // prompts and outcomes, one word each
     std::vector<core::AdapterOptions> sends;
+    std::vector<core::SendOptions::Purpose> purposes;
     std::optional<core::SetupDone> done;
     std::optional<core::SetupFailed> failed;
     std::optional<core::ShowPrompt> prompt;
@@ -39,6 +40,7 @@ struct Rig {
             if (const auto* send = std::get_if<core::SendOptions>(&event)) {
                 sent = send->options;
                 sends.push_back(sent);
+                purposes.push_back(send->purpose);
             } else if (const auto* shown = std::get_if<core::ShowPrompt>(&event)) {
                 prompt = *shown;
                 log.push_back(shown->prompt == core::SetupPrompt::Rest
@@ -157,6 +159,8 @@ TEST(SetupSequence, PromptsInOrderAndTheCheckAgainWhenTheReadingDiffers) {
     ASSERT_EQ(rig.sends.size(), 3u);
     EXPECT_EQ(Byte(rig.sends[1]), 0xC0);
     EXPECT_EQ(rig.done->reading.swaps, core::SwapOrder::PairThenSingles);
+    using Purpose = core::SendOptions::Purpose;
+    EXPECT_EQ(rig.purposes, (std::vector<Purpose>{Purpose::Neutral, Purpose::Solved, Purpose::SolvedAgain}));
 
     // Known from then on, the next setup checks once.
     Rig again(Radio("TREA"), {core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis}, {},
@@ -183,6 +187,7 @@ TEST(SetupSequence, UnreachableOrderRestoresAndNamesTheOrder) {
     ASSERT_EQ(rig.sends.size(), 2u);
     EXPECT_EQ(Byte(rig.sends.back()), Byte(Saved()));
     EXPECT_EQ(rig.sends.back().firstButtonChannel, 7);
+    EXPECT_EQ(rig.purposes.back(), core::SendOptions::Purpose::Restore);
 }
 
 TEST(SetupSequence, CancelTimeOutAndUnplug) {
