@@ -45,6 +45,11 @@ public:
     }
     ~InterruptFd() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     int Fd() const { return fd_.Get(); }
+    // Takes the pending signal, so that it is not delivered once the mask is restored.
+    void Take() const {
+        signalfd_siginfo info;
+        [[maybe_unused]] const ssize_t got = ::read(fd_.Get(), &info, sizeof info);
+    }
 
 private:
     sigset_t set_{};
@@ -92,6 +97,7 @@ public:
                 return ErrorLine(kExitFailure, std::string("waiting for the adapter failed: ") + std::strerror(errno));
             }
             if (fds[0].revents & POLLIN) {
+                interrupt.Take();
                 Take(sequence.Cancel());
                 break;
             }
