@@ -111,7 +111,7 @@ int RunCommandLine(int argc, char** argv) {
         "before back to the adapter.\n"
         "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
         "4 several adapters, 5 permission denied, 6 the write failed, 7 the radio's channel order cannot be\n"
-        "brought to AETR, 8 no movement within 30 s, 130 Ctrl-C.");
+        "brought to AETR, 8 no movement within 30 s, 130 Ctrl-C (143 SIGTERM, 129 SIGHUP).");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 

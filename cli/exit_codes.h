@@ -13,7 +13,7 @@ enum ExitCode : int {
     kExitWriteFailed = 6,
     kExitOrderUnreachable = 7,  // setup: the radio's channel order is one the options cannot bring to AETR
     kExitTimedOut = 8,          // setup: no movement within the time
-    kExitInterrupted = 130,     // setup: Ctrl-C, as a shell reports SIGINT
+    kExitInterrupted = 130,     // setup: Ctrl-C, as a shell reports SIGINT (128 + the signal: 143 SIGTERM, 129 SIGHUP)
 };
 
 }  // namespace tarvik

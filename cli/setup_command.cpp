@@ -34,21 +34,23 @@ core::SampleTime Now() {
     return std::chrono::duration_cast<core::SampleTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-// SIGINT as a descriptor to poll; blocked for the setup's time so that the restore can run.
+// Ctrl-C, and the signals that end a command whose terminal or session goes away, as a descriptor to poll;
+// blocked for the setup's time so that the restore can run.
 class InterruptFd {
 public:
     InterruptFd() {
         sigemptyset(&set_);
-        sigaddset(&set_, SIGINT);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, signal);
         ::sigprocmask(SIG_BLOCK, &set_, &previous_);
         fd_ = UniqueFd(::signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK));
     }
     ~InterruptFd() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     int Fd() const { return fd_.Get(); }
-    // Takes the pending signal, so that it is not delivered once the mask is restored.
-    void Take() const {
-        signalfd_siginfo info;
-        [[maybe_unused]] const ssize_t got = ::read(fd_.Get(), &info, sizeof info);
+    // Takes the pending signal, so that it is not delivered once the mask is restored; gives its number.
+    int Take() const {
+        signalfd_siginfo info{};
+        if (::read(fd_.Get(), &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return SIGINT;
+        return static_cast<int>(info.ssi_signo);
     }
 
 private:
@@ -93,11 +95,11 @@ public:
         while (!exit_) {
             pollfd fds[3] = {{interrupt.Fd(), POLLIN, 0}, {events.Fd(), POLLIN, 0}, {reader.Fd(), POLLIN, 0}};
             if (::poll(fds, 3, kTickMs) < 0 && errno != EINTR) {
-                Take(sequence.Cancel());
-                return ErrorLine(kExitFailure, std::string("waiting for the adapter failed: ") + std::strerror(errno));
+                Abandon(std::string("waiting for the adapter failed: ") + std::strerror(errno));
+                break;
             }
             if (fds[0].revents & POLLIN) {
-                interrupt.Take();
+                signal_ = interrupt.Take();
                 Take(sequence.Cancel());
                 break;
             }
@@ -119,14 +121,22 @@ private:
         const AdapterReader::Reading reading = reader.Read();
         if (reading.gone) return Take(sequence_->Unplugged());
         if (reading.error != 0) {
-            Take(sequence_->Cancel());
-            exit_ = ErrorLine(kExitFailure, "reading " + adapter_->node + " failed: " + std::strerror(reading.error));
-            return;
+            return Abandon("reading " + adapter_->node + " failed: " + std::strerror(reading.error));
         }
         for (const auto& report : reading.reports) {
             if (exit_) return;
             Take(sequence_->Sample(core::ReadChannels(adapter_->layout, report).axes, Now()));
         }
+    }
+
+    std::string Restored() const {
+        return "sent back the configuration saved before: " + core::ReportHex(core::EncodeConfigReport(saved_.options));
+    }
+
+    // A failure of the system's own: the saved configuration goes back as on any other.
+    void Abandon(const std::string& problem) {
+        const bool restored = WriteOptions(adapter_->node, saved_.options) == kExitDone;
+        exit_ = ErrorLine(kExitFailure, restored ? problem + "; " + Restored() : problem);
     }
 
     void Take(const std::vector<core::SetupEvent>& events) {
@@ -181,11 +191,10 @@ private:
     }
 
     void Show(const core::SetupFailed& failed) {
-        const std::string restored =
-            "sent back the configuration saved before: " + core::ReportHex(core::EncodeConfigReport(saved_.options));
+        const std::string restored = Restored();
         switch (failed.reason) {
             case core::SetupFailure::Cancelled:
-                exit_ = ErrorLine(kExitInterrupted, "interrupted; " + restored);
+                exit_ = ErrorLine(static_cast<ExitCode>(kExitInterrupted - SIGINT + signal_), "interrupted; " + restored);
                 break;
             case core::SetupFailure::TimedOut:
                 exit_ = ErrorLine(kExitTimedOut, "no movement within 30 s; " + restored);
@@ -213,6 +222,7 @@ private:
     const Adapter* adapter_ = nullptr;
     core::SetupSequence* sequence_ = nullptr;
     bool checking_ = false;
+    int signal_ = SIGINT;
     std::optional<ExitCode> exit_;
     SetupView view_{std::cout, ::isatty(STDOUT_FILENO) == 1};
 };

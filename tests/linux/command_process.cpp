@@ -86,7 +86,7 @@ RunningTarvik::~RunningTarvik() {
     if (out_ >= 0) ::close(out_);
 }
 
-void RunningTarvik::Interrupt() { ::kill(pid_, SIGINT); }
+void RunningTarvik::Signal(int signal) { ::kill(pid_, signal); }
 
 int RunningTarvik::Wait() {
     int status = 0;

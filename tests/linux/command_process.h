@@ -28,7 +28,7 @@ public:
 
     // The next line it prints, or "<no line>" when none comes within a few seconds.
     std::string NextLine();
-    void Interrupt();
+    void Signal(int signal);
     // Its exit code once it has ended; -1 when a signal ended it.
     int Wait();
 

@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,15 +43,16 @@ struct SetupRun {
 };
 
 // Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends
-// or `interruptAt` is shown.
-SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const std::string& interruptAt = {}) {
+// or, once `interruptAt` is shown, `signal` ends it.
+SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const std::string& interruptAt = {},
+                  int signal = SIGINT) {
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
     RunningTarvik setup({"setup"}, Streams::OutputAndErrors);
     SetupRun run;
     const std::vector<std::string> moves = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
     for (std::string line = setup.NextLine(); line != "<no line>"; line = setup.NextLine()) {
         run.lines.push_back(line);
-        if (line == interruptAt) setup.Interrupt();
+        if (line == interruptAt) setup.Signal(signal);
         const std::string prompt = line.rfind("check: ", 0) == 0 ? line.substr(7) : line;
         if (prompt == "centre the sticks, throttle down") adapter.Rest();
         for (std::size_t f = 0; f < moves.size(); ++f) {
@@ -144,14 +147,24 @@ TEST(SetupCommand, RefusesTaerAndSendsTheSavedConfigurationBack) {
 }
 
 TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
-    for (const std::string at : {"pitch forward (nose down)", "check: throttle up"}) {
-        SCOPED_TRACE(at);
+    const struct {
+        std::string at;
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {"pitch forward (nose down)", SIGINT, 130},
+        {"check: throttle up", SIGINT, 130},
+        {"yaw right", SIGTERM, 143},  // as when the session ends
+        {"roll right", SIGHUP, 129},  // as when the terminal is closed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, at);
-        EXPECT_EQ(run.exitCode, 130) << Joined(run.lines);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, c.at, c.signal);
+        EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
         ASSERT_FALSE(run.received.empty());
         EXPECT_EQ(run.received.front(), "00 00 07");
         EXPECT_EQ(run.received.back(), "00 01 07");
