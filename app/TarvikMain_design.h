@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/config_report.h"
+#include "core/option_captions.h"
 #include "platform/control_design.h"
 #include "platform/form.h"
 #include "platform/spin_edit.h"
@@ -24,14 +25,14 @@ struct OptionBoxDesign {
 
 // In bit order, which is also the order of the tab stops and of switching the controls.
 inline constexpr std::array<OptionBoxDesign, 8> kOptionBoxes{{
-    {Inv1, {L"X invertieren", 16, 8, 217, 17}},
-    {Inv2, {L"Y invertieren", 16, 32, 217, 17}},
-    {Inv3, {L"Z invertieren", 16, 56, 217, 17}},
-    {Inv4, {L"rX invertieren", 16, 80, 217, 17}},
-    {Inv5, {L"rY invertieren", 16, 104, 217, 17}},
-    {CH1_2, {L"Kanal 1 und 2 tauschen", 16, 128, 217, 17}},
-    {CH3_4, {L"Kanal 3 und 4 tauschen", 16, 152, 217, 17}},
-    {CH12_34, {L"Kanal  1,2 und Kanal 3,4 tauschen", 16, 176, 217, 17}},
+    {Inv1, {core::kOptionCaptions[Inv1], 16, 8, 217, 17}},
+    {Inv2, {core::kOptionCaptions[Inv2], 16, 32, 217, 17}},
+    {Inv3, {core::kOptionCaptions[Inv3], 16, 56, 217, 17}},
+    {Inv4, {core::kOptionCaptions[Inv4], 16, 80, 217, 17}},
+    {Inv5, {core::kOptionCaptions[Inv5], 16, 104, 217, 17}},
+    {CH1_2, {core::kOptionCaptions[CH1_2], 16, 128, 217, 17}},
+    {CH3_4, {core::kOptionCaptions[CH3_4], 16, 152, 217, 17}},
+    {CH12_34, {core::kOptionCaptions[CH12_34], 16, 176, 217, 17}},
 }};
 
 constexpr bool InBitOrder() {
@@ -44,8 +45,8 @@ static_assert(InBitOrder(), "the option boxes are listed in bit order");
 
 constexpr const wchar_t* Caption(OptionBit bit) { return kOptionBoxes[bit].control.caption; }
 
-inline constexpr platform::ControlDesign kFromChannel{L"ab Kanal", 39, 204, 53, 16};
-inline constexpr platform::ControlDesign kToButtons{L"zu Buttons", 142, 204, 60, 16};
+inline constexpr platform::ControlDesign kFromChannel{core::kFromChannelCaption, 39, 204, 53, 16};
+inline constexpr platform::ControlDesign kToButtons{core::kToButtonsCaption, 142, 204, 60, 16};
 inline constexpr platform::SpinEdit::Design kChannelToButtons{
     96, 200, 41, 24, core::kFirstButtonChannelMin, core::kFirstButtonChannelMax, core::kFirstButtonChannelStart, 2};
 

@@ -8,12 +8,14 @@
 
 #include "core/config_report.h"
 #include "core/option_names.h"
+#include "cli/apply_command.h"
 #include "cli/error_line.h"
 #include "cli/exit_codes.h"
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/set_command.h"
 #include "cli/setup_command.h"
+#include "linux/config_file.h"
 #include "linux/udev_handles.h"
 #include "linux/udev_rule_text.h"
 #include "cli/version.h"
@@ -70,11 +72,16 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App app("Configures the Tarvik RC game-controller adapter and shows its channels.", "tarvik-rc");
     app.set_version_flag("--version", std::string("tarvik-rc ") + kVersion);
     app.require_subcommand(1);
+    const std::string configFile = ConfigFilePath();
+    const std::string fileShown = configFile.empty() ? "(none: no home folder is known)" : configFile;
+    app.footer("Configuration file: " + fileShown);
 
     app.add_subcommand("list", "List the attached adapters: node, USB path, serial, whether you may write to it");
 
     SetArguments set;
-    CLI::App* setCommand = app.add_subcommand("set", "Write the complete configuration to the adapter; options not named are off");
+    CLI::App* setCommand = app.add_subcommand(
+        "set", "Write the complete configuration to the adapter, then save it; options not named are off");
+    setCommand->footer("Saves what the adapter took in " + fileShown + ", which apply and tarvik-rc-gui read.");
     setCommand->add_option("--invert", set.inverted, "Axes to invert")
         ->delimiter(',')
         ->check(CLI::IsMember(Names(core::kInvertedAxisNames), CLI::ignore_case));
@@ -87,6 +94,13 @@ int RunCommandLine(int argc, char** argv) {
         ->capture_default_str();
     setCommand->add_option("--device", set.device, "The adapter's hidraw node, when several are attached")
         ->type_name("NODE");
+
+    std::string applyDevice;
+    CLI::App* applyCommand = app.add_subcommand("apply", "Write the configuration that set saved to the adapter");
+    applyCommand->add_option("--device", applyDevice, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+    applyCommand->footer("Reads " + fileShown +
+                         "; without it, or when it is damaged, sends the default configuration.");
 
     std::string monitorDevice;
     CLI::App* monitorCommand = app.add_subcommand("monitor", "Show the adapter's channels live, following unplug and re-plug");
@@ -107,11 +121,12 @@ int RunCommandLine(int argc, char** argv) {
         ->type_name("rc|joystick")
         ->capture_default_str();
     setupCommand->footer(
-        "Ctrl-C, a time-out or a channel order the adapter cannot bring to AETR send the configuration saved\n"
-        "before back to the adapter.\n"
+        "Starts from and saves in " + fileShown + ". Ctrl-C, a time-out or a channel order the adapter\n"
+        "cannot bring to AETR send the configuration saved before back to the adapter.\n"
         "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
-        "4 several adapters, 5 permission denied, 6 the write failed, 7 the radio's channel order cannot be\n"
-        "brought to AETR, 8 no movement within 30 s, 130 Ctrl-C (143 SIGTERM, 129 SIGHUP).");
+        "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
+        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"
+        "129 SIGHUP).");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 
@@ -129,14 +144,18 @@ int RunCommandLine(int argc, char** argv) {
 
     if (app.got_subcommand("list")) return WithUdev([](udev* context) { return ListAdapters(context); });
     if (setCommand->parsed()) {
-        return WithUdev([&](udev* context) { return SetOptions(context, ToOptions(set), set.device); });
+        return WithUdev(
+            [&](udev* context) { return SetOptions(context, ToOptions(set), set.device, configFile); });
+    }
+    if (applyCommand->parsed()) {
+        return WithUdev([&](udev* context) { return ApplySaved(context, applyDevice, configFile); });
     }
     if (monitorCommand->parsed()) {
         return WithUdev([&](udev* context) { return MonitorAdapter(context, monitorDevice); });
     }
     if (setupCommand->parsed()) {
         const auto target = setupTarget == core::kSetupTargetNames[0] ? core::SetupTarget::Rc : core::SetupTarget::Joystick;
-        return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target); });
+        return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile); });
     }
     std::cout << kUdevRuleText;
     return kExitDone;

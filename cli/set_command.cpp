@@ -1,20 +1,22 @@
 #include "cli/set_command.h"
 
-#include <iostream>
-
-#include "cli/adapter_choice.h"
-#include "cli/report_write.h"
-#include "core/options_text.h"
+#include "cli/error_line.h"
+#include "cli/options_write.h"
+#include "linux/config_file.h"
 
 namespace tarvik {
 
-ExitCode SetOptions(udev* context, const core::AdapterOptions& options, const std::string& device) {
-    const Discovery found = FindAdapters(context);
-    const Adapter* adapter = nullptr;
-    if (const ExitCode refused = ChooseAdapter(found.adapters, device, adapter); refused != kExitDone) return refused;
+ExitCode SetOptions(udev* context, const core::AdapterOptions& options, const std::string& device,
+                    const std::string& path) {
+    if (const ExitCode written = WriteOptions(context, options, device); written != kExitDone) return written;
 
-    if (const ExitCode failed = WriteOptions(adapter->node, options); failed != kExitDone) return failed;
-    std::cout << "wrote " << core::ReportHex(core::EncodeConfigReport(options)) << " to " << adapter->node << '\n';
+    LoadedConfig saved = LoadConfig(path);
+    saved.config.options = options;
+    if (const std::string error = SaveConfig(path, saved.config); !error.empty()) {
+        return ErrorLine(kExitNotSaved, error);
+    }
+    // Said only now: a damaged file that could not be replaced is what the save error says.
+    if (!saved.problem.empty()) StderrLine(saved.problem + "; replaced it");
     return kExitDone;
 }
 

@@ -13,7 +13,7 @@
 
 #include "cli/adapter_choice.h"
 #include "cli/error_line.h"
-#include "cli/report_write.h"
+#include "cli/options_write.h"
 #include "cli/setup_view.h"
 #include "core/options_text.h"
 #include "core/setup_sequence.h"
@@ -61,16 +61,14 @@ private:
 
 class Setup {
 public:
-    Setup(udev* context, std::string device, core::SetupTarget target)
-        : context_(context), device_(std::move(device)), target_(target) {}
+    Setup(udev* context, std::string device, core::SetupTarget target, std::string path)
+        : context_(context), device_(std::move(device)), target_(target), path_(std::move(path)) {}
 
     ExitCode Run() {
-        const std::string path = ConfigFilePath();
-        const LoadedConfig loaded = LoadConfig(path);
+        const LoadedConfig loaded = LoadConfig(path_);
         // The setup restores and then overwrites this file: it must be understood first.
         if (!loaded.problem.empty()) return ErrorLine(kExitFailure, loaded.problem + "; fix or remove it to run setup");
         saved_ = loaded.config;
-        path_ = path;
 
         InterruptFd interrupt;
         AdapterMonitor events(context_);
@@ -135,7 +133,7 @@ private:
 
     // A failure of the system's own: the saved configuration goes back as on any other.
     void Abandon(const std::string& problem) {
-        const bool restored = WriteOptions(adapter_->node, saved_.options) == kExitDone;
+        const bool restored = WriteOptionsTo(adapter_->node, saved_.options) == kExitDone;
         exit_ = ErrorLine(kExitFailure, restored ? problem + "; " + Restored() : problem);
     }
 
@@ -147,7 +145,7 @@ private:
     }
 
     void Show(const core::SendOptions& send) {
-        if (const ExitCode failed = WriteOptions(adapter_->node, send.options); failed != kExitDone) {
+        if (const ExitCode failed = WriteOptionsTo(adapter_->node, send.options); failed != kExitDone) {
             exit_ = failed;
             return;
         }
@@ -183,7 +181,7 @@ private:
         view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
                    core::OptionsSummary(done.options));
         if (const std::string problem = SaveConfig(path_, config); !problem.empty()) {
-            exit_ = ErrorLine(kExitFailure, "the adapter is set, but the configuration is not saved: " + problem);
+            exit_ = ErrorLine(kExitNotSaved, "the adapter is set, but the configuration is not saved: " + problem);
             return;
         }
         view_.Line("saved to " + path_);
@@ -217,8 +215,8 @@ private:
     udev* context_;
     const std::string device_;
     const core::SetupTarget target_;
+    const std::string path_;
     core::SavedConfig saved_;
-    std::string path_;
     const Adapter* adapter_ = nullptr;
     core::SetupSequence* sequence_ = nullptr;
     bool checking_ = false;
@@ -229,8 +227,8 @@ private:
 
 }  // namespace
 
-ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target) {
-    return Setup(context, device, target).Run();
+ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target, const std::string& path) {
+    return Setup(context, device, target, path).Run();
 }
 
 }  // namespace tarvik

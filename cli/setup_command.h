@@ -12,6 +12,6 @@ namespace tarvik {
 // The guided setup: asks for each stick's movement, works out the options, sends and checks them, and
 // saves them with the adapter's reading. Ctrl-C, a time-out or an order the options cannot reach send the
 // configuration saved before back to the adapter.
-ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target);
+ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target, const std::string& path);
 
 }  // namespace tarvik

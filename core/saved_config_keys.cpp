@@ -32,7 +32,9 @@ template <const auto& kNames, std::size_t kFirstBit>
 std::string FormatNames(const SavedConfig& config) {
     std::string value;
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (config.options.options[kFirstBit + i]) value += (value.empty() ? "" : ",") + std::string(kNames[i]);
+        if (!config.options.options[kFirstBit + i]) continue;
+        if (!value.empty()) value += ',';
+        value += kNames[i];
     }
     return value;
 }

@@ -151,7 +151,8 @@ TEST(ConfigFile, LoadGivesTheDesignStateAndOneLineNamingTheFileForWhatIsNotAConf
         {"huge", huge, true, huge + ": longer than 16384 bytes, so not a tarvik-rc configuration"},
         {"a folder", folder, true, folder + ": not a regular file"},
         {"a FIFO does not block", fifo, true, fifo + ": not a regular file"},
-        {"a file in place of a folder", damaged + "/config", true, damaged + "/config: cannot read it: Not a directory"},
+        {"a file in place of a folder", damaged + "/config", true,
+         damaged + "/config: cannot read it: Not a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,15 +2,14 @@
 
 #include <stdlib.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 ScratchFolder::ScratchFolder() {
     char name[] = "/tmp/tarvik-rc-test.XXXXXX";
-    if (::mkdtemp(name) == nullptr) ADD_FAILURE() << "no scratch folder";
+    if (::mkdtemp(name) == nullptr) throw std::runtime_error("no scratch folder");
     path_ = name;
 }
 
@@ -46,5 +45,5 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
-    if (!file) ADD_FAILURE() << "cannot write " << path;
+    if (!file) throw std::runtime_error("cannot write " + path);
 }

@@ -134,7 +134,7 @@ TEST(SetupCommand, RefusesTaerAndSendsTheSavedConfigurationBack) {
     ScratchConfigHome home;
     SaveBefore(home);
     const SetupRun run = RunSetup(bed, {"TAER", {1, 1, 1, 1}, {}}, kPairLastAxis);
-    EXPECT_EQ(run.exitCode, 7) << Joined(run.lines);
+    EXPECT_EQ(run.exitCode, 8) << Joined(run.lines);
     EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 01 07"}));
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[run.lines.size() - 2],

@@ -1,7 +1,9 @@
-#include "cli/report_write.h"
+#include "cli/options_write.h"
 
 #include <cstring>
+#include <iostream>
 
+#include "cli/adapter_choice.h"
 #include "cli/error_line.h"
 #include "core/options_text.h"
 #include "linux/hidraw_write.h"
@@ -9,7 +11,17 @@
 
 namespace tarvik {
 
-ExitCode WriteOptions(const std::string& node, const core::AdapterOptions& options) {
+ExitCode WriteOptions(udev* context, const core::AdapterOptions& options, const std::string& device) {
+    const Discovery found = FindAdapters(context);
+    const Adapter* adapter = nullptr;
+    if (const ExitCode refused = ChooseAdapter(found.adapters, device, adapter); refused != kExitDone) return refused;
+
+    if (const ExitCode failed = WriteOptionsTo(adapter->node, options); failed != kExitDone) return failed;
+    std::cout << "wrote " << core::ReportHex(core::EncodeConfigReport(options)) << " to " << adapter->node << '\n';
+    return kExitDone;
+}
+
+ExitCode WriteOptionsTo(const std::string& node, const core::AdapterOptions& options) {
     const core::ConfigReport report = core::EncodeConfigReport(options);
     const std::string hex = core::ReportHex(report);
     const WriteOutcome outcome = WriteReport(node, report);
