@@ -14,6 +14,7 @@
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/set_command.h"
+#include "cli/setup_command.h"
 #include "linux/config_file.h"
 #include "linux/udev_handles.h"
 #include "linux/udev_rule_text.h"
@@ -106,6 +107,27 @@ int RunCommandLine(int argc, char** argv) {
     monitorCommand->add_option("--device", monitorDevice, "The adapter's hidraw node, when several are attached")
         ->type_name("NODE");
 
+    std::string setupDevice;
+    std::string setupTarget(core::kSetupTargetNames[0]);
+    CLI::App* setupCommand = app.add_subcommand(
+        "setup", "Work out the options from moving each stick once when asked, send, check and save them");
+    setupCommand->add_option("--device", setupDevice, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+    setupCommand
+        ->add_option("--target", setupTarget,
+                     "rc: right, forward, up and right give the axis maximum; joystick: pitch forward gives the Y "
+                     "minimum, as a flight stick reports")
+        ->check(CLI::IsMember(Names(core::kSetupTargetNames)))
+        ->type_name("rc|joystick")
+        ->capture_default_str();
+    setupCommand->footer(
+        "Starts from and saves in " + fileShown + ". Ctrl-C, a time-out or a channel order the adapter\n"
+        "cannot bring to AETR send the configuration saved before back to the adapter.\n"
+        "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
+        "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
+        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"
+        "129 SIGHUP).");
+
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 
     try {
@@ -130,6 +152,10 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (monitorCommand->parsed()) {
         return WithUdev([&](udev* context) { return MonitorAdapter(context, monitorDevice); });
+    }
+    if (setupCommand->parsed()) {
+        const auto target = setupTarget == core::kSetupTargetNames[0] ? core::SetupTarget::Rc : core::SetupTarget::Joystick;
+        return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile); });
     }
     std::cout << kUdevRuleText;
     return kExitDone;

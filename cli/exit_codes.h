@@ -12,6 +12,9 @@ enum ExitCode : int {
     kExitPermissionDenied = 5,
     kExitWriteFailed = 6,
     kExitNotSaved = 7,       // the adapter took the configuration; saving it in the configuration file failed
+    kExitOrderUnreachable = 8,  // setup: the radio's channel order is one the options cannot bring to AETR
+    kExitTimedOut = 9,          // setup: no movement within the time
+    kExitInterrupted = 130,     // setup: Ctrl-C, as a shell reports SIGINT (128 + the signal: 143 SIGTERM, 129 SIGHUP)
 };
 
 }  // namespace tarvik

@@ -12,4 +12,7 @@ namespace tarvik {
 // Writes the whole configuration to the adapter as one report; says what was written only once it was.
 ExitCode WriteOptions(udev* context, const core::AdapterOptions& options, const std::string& device);
 
+// The same to a node already chosen, silent on success; on a failure it has written the error line.
+ExitCode WriteOptionsTo(const std::string& node, const core::AdapterOptions& options);
+
 }  // namespace tarvik

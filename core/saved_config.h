@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/adapter_reading.h"
 #include "core/config_report.h"
 
 namespace core {
@@ -13,6 +15,8 @@ namespace core {
 struct SavedConfig {
     AdapterOptions options;    // the design state when nothing is saved
     bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
+    // How the adapter reads its options, once a guided setup's check has shown it; then no second check.
+    std::optional<AdapterReading> reading = std::nullopt;
 
     bool operator==(const SavedConfig&) const = default;
 };

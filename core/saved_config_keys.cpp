@@ -83,11 +83,29 @@ std::string ParseSendOnTake(std::string_view value, SavedConfig& config) {
     return {};
 }
 
+std::string FormatReading(const SavedConfig& config) {
+    return config.reading ? std::string(ReadingName(*config.reading)) : std::string();
+}
+
+// Blank while no setup has shown it.
+std::string ParseReading(std::string_view value, SavedConfig& config) {
+    config.reading = std::nullopt;
+    if (value.empty()) return {};
+    config.reading = ParseReadingName(value);
+    if (!config.reading) {
+        std::array<std::string_view, kAdapterReadings.size()> names;
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = ReadingName(kAdapterReadings[i]);
+        return Quoted(value) + " is not one of " + OneOf(names);
+    }
+    return {};
+}
+
 constexpr SavedKey kKeys[] = {
     {"invert", FormatNames<kInvertedAxisNames, 0>, ParseNames<kInvertedAxisNames, 0>},
     {"swap", FormatNames<kSwapNames, kFirstSwapBit>, ParseNames<kSwapNames, kFirstSwapBit>},
     {"buttons-from", FormatFirstButtonChannel, ParseFirstButtonChannel},
     {"send-on-plug", FormatSendOnTake, ParseSendOnTake},
+    {"adapter-reading", FormatReading, ParseReading},
 };
 
 }  // namespace

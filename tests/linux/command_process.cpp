@@ -64,14 +64,16 @@ CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user) {
     return result;
 }
 
-RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments) {
+RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments, Streams streams) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
         return;
     }
     pid_ = ::fork();
-    if (pid_ == 0) ExecTarvik(arguments, out[1], STDERR_FILENO, RunAs::ThisUser);
+    if (pid_ == 0) {
+        ExecTarvik(arguments, out[1], streams == Streams::OutputAndErrors ? out[1] : STDERR_FILENO, RunAs::ThisUser);
+    }
     ::close(out[1]);
     out_ = out[0];
 }
@@ -82,6 +84,15 @@ RunningTarvik::~RunningTarvik() {
         ::waitpid(pid_, nullptr, 0);
     }
     if (out_ >= 0) ::close(out_);
+}
+
+void RunningTarvik::Signal(int signal) { ::kill(pid_, signal); }
+
+int RunningTarvik::Wait() {
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string RunningTarvik::NextLine() {

@@ -16,16 +16,21 @@ enum class RunAs { ThisUser, UserWithoutWriteAccess };
 
 CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user = RunAs::ThisUser);
 
-// A tarvik-rc that keeps running (monitor), read line by line from its standard output.
+// A tarvik-rc that keeps running (monitor, setup), read line by line from its standard output, or from its
+// standard output and error as one stream in the order written.
+enum class Streams { Output, OutputAndErrors };
 class RunningTarvik {
 public:
-    explicit RunningTarvik(const std::vector<std::string>& arguments);
+    explicit RunningTarvik(const std::vector<std::string>& arguments, Streams streams = Streams::Output);
     RunningTarvik(const RunningTarvik&) = delete;
     RunningTarvik& operator=(const RunningTarvik&) = delete;
     ~RunningTarvik();
 
     // The next line it prints, or "<no line>" when none comes within a few seconds.
     std::string NextLine();
+    void Signal(int signal);
+    // Its exit code once it has ended; -1 when a signal ended it.
+    int Wait();
 
 private:
     pid_t pid_ = -1;

@@ -7,19 +7,10 @@
 
 #include "adapter_descriptors.h"
 #include "command_process.h"
+#include "input_reports.h"
 #include "testbed.h"
 
 namespace {
-
-// Five 16-bit axes, little-endian, then the button byte.
-std::string InputReport(int x, int y, int z, int rx, int ry, unsigned char buttons) {
-    std::string report;
-    for (const int axis : {x, y, z, rx, ry}) {
-        report += static_cast<char>(axis & 0xFF);
-        report += static_cast<char>(axis >> 8);
-    }
-    return report + static_cast<char>(buttons);
-}
 
 TEST(ListCommand, NamesEachAdapterWithItsPathSerialAndAccess) {
     Testbed bed;

@@ -1,0 +1,234 @@
+#include "cli/setup_command.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "cli/adapter_choice.h"
+#include "cli/error_line.h"
+#include "cli/options_write.h"
+#include "cli/setup_view.h"
+#include "core/options_text.h"
+#include "core/setup_sequence.h"
+#include "linux/adapter_monitor.h"
+#include "linux/adapter_reader.h"
+#include "linux/config_file.h"
+#include "linux/permission_fix.h"
+#include "linux/unique_fd.h"
+
+namespace tarvik {
+
+namespace {
+
+// Often enough that a time-out is noticed without reports; the sequence decides what time has passed.
+constexpr int kTickMs = 250;
+
+core::SampleTime Now() {
+    return std::chrono::duration_cast<core::SampleTime>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// Ctrl-C, and the signals that end a command whose terminal or session goes away, as a descriptor to poll;
+// blocked for the setup's time so that the restore can run.
+class InterruptFd {
+public:
+    InterruptFd() {
+        sigemptyset(&set_);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, signal);
+        ::sigprocmask(SIG_BLOCK, &set_, &previous_);
+        fd_ = UniqueFd(::signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK));
+    }
+    ~InterruptFd() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    int Fd() const { return fd_.Get(); }
+    // Takes the pending signal, so that it is not delivered once the mask is restored; gives its number.
+    int Take() const {
+        signalfd_siginfo info{};
+        if (::read(fd_.Get(), &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return SIGINT;
+        return static_cast<int>(info.ssi_signo);
+    }
+
+private:
+    sigset_t set_{};
+    sigset_t previous_{};
+    UniqueFd fd_;
+};
+
+class Setup {
+public:
+    Setup(udev* context, std::string device, core::SetupTarget target, std::string path)
+        : context_(context), device_(std::move(device)), target_(target), path_(std::move(path)) {}
+
+    ExitCode Run() {
+        const LoadedConfig loaded = LoadConfig(path_);
+        // The setup restores and then overwrites this file: it must be understood first.
+        if (!loaded.problem.empty()) return ErrorLine(kExitFailure, loaded.problem + "; fix or remove it to run setup");
+        saved_ = loaded.config;
+
+        InterruptFd interrupt;
+        AdapterMonitor events(context_);
+        if (!events.Valid() || interrupt.Fd() < 0) return ErrorLine(kExitFailure, "udev is unavailable");
+        const Discovery found = FindAdapters(context_);
+        const Adapter* chosen = nullptr;
+        if (const ExitCode refused = ChooseAdapter(found.adapters, device_, chosen); refused != kExitDone) {
+            return refused;
+        }
+        AdapterReader reader(*chosen);
+        if (reader.Result() == AdapterReader::Opened::PermissionDenied) {
+            return ErrorLine(kExitPermissionDenied, PermissionDeniedText(chosen->node));
+        }
+        if (reader.Result() != AdapterReader::Opened::Yes) {
+            return ErrorLine(kExitNoAdapter, chosen->node + " is gone: " + std::strerror(reader.Error()));
+        }
+        adapter_ = &reader.Held();
+
+        core::SetupSequence sequence(saved_.options, target_, saved_.reading);
+        sequence_ = &sequence;
+        Take(sequence.Start(Now()));
+        while (!exit_) {
+            pollfd fds[3] = {{interrupt.Fd(), POLLIN, 0}, {events.Fd(), POLLIN, 0}, {reader.Fd(), POLLIN, 0}};
+            if (::poll(fds, 3, kTickMs) < 0 && errno != EINTR) {
+                Abandon(std::string("waiting for the adapter failed: ") + std::strerror(errno));
+                break;
+            }
+            if (fds[0].revents & POLLIN) {
+                signal_ = interrupt.Take();
+                Take(sequence.Cancel());
+                break;
+            }
+            if (fds[1].revents & POLLIN) {
+                const AdapterEvent event = events.Receive();
+                if (event.kind == AdapterEvent::Kind::HidrawRemoved && event.syspath == adapter_->syspath) {
+                    Take(sequence.Unplugged());
+                }
+            }
+            if (!exit_ && fds[2].revents) ReadReports(reader);
+            if (!exit_) Take(sequence.Tick(Now()));
+            view_.Progress(sequence.Progress());
+        }
+        return *exit_;
+    }
+
+private:
+    void ReadReports(AdapterReader& reader) {
+        const AdapterReader::Reading reading = reader.Read();
+        if (reading.gone) return Take(sequence_->Unplugged());
+        if (reading.error != 0) {
+            return Abandon("reading " + adapter_->node + " failed: " + std::strerror(reading.error));
+        }
+        for (const auto& report : reading.reports) {
+            if (exit_) return;
+            Take(sequence_->Sample(core::ReadChannels(adapter_->layout, report).axes, Now()));
+        }
+    }
+
+    std::string Restored() const {
+        return "sent back the configuration saved before: " + core::ReportHex(core::EncodeConfigReport(saved_.options));
+    }
+
+    // A failure of the system's own: the saved configuration goes back as on any other.
+    void Abandon(const std::string& problem) {
+        const bool restored = WriteOptionsTo(adapter_->node, saved_.options) == kExitDone;
+        exit_ = ErrorLine(kExitFailure, restored ? problem + "; " + Restored() : problem);
+    }
+
+    void Take(const std::vector<core::SetupEvent>& events) {
+        for (const core::SetupEvent& event : events) {
+            if (exit_) return;
+            std::visit([this](const auto& e) { Show(e); }, event);
+        }
+    }
+
+    void Show(const core::SendOptions& send) {
+        if (const ExitCode failed = WriteOptionsTo(adapter_->node, send.options); failed != kExitDone) {
+            exit_ = failed;
+            return;
+        }
+        using Purpose = core::SendOptions::Purpose;
+        if (send.purpose == Purpose::Restore) return;  // the failure says so
+        if (send.purpose == Purpose::SolvedAgain) {
+            view_.Line("the check shows that the adapter reads the options otherwise; solved again");
+        }
+        view_.Line("sent " + core::ReportHex(core::EncodeConfigReport(send.options)) + ": " +
+                   core::OptionsSummary(send.options));
+    }
+
+    void Show(const core::ShowPrompt& prompt) {
+        checking_ = prompt.check > 0;
+        view_.Prompt(prompt);
+    }
+
+    void Show(const core::FunctionSeen& seen) {
+        if (checking_) return;  // a check's findings only tell whether it passed
+        view_.Line(std::string(core::FunctionName(seen.function)) + ": channel " + std::to_string(seen.movement.axis + 1) +
+                   (seen.movement.direction > 0 ? ", rising" : ", falling"));
+    }
+
+    void Show(const core::TryAgain& again) {
+        view_.Line(again.reason == core::TryAgainReason::SeveralAxes ? "more than one axis moved: try again"
+                                                                     : "that stick was found already: try again");
+    }
+
+    void Show(const core::SetupDone& done) {
+        core::SavedConfig config = saved_;
+        config.options = done.options;
+        config.reading = done.reading;
+        view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
+                   core::OptionsSummary(done.options));
+        if (const std::string problem = SaveConfig(path_, config); !problem.empty()) {
+            exit_ = ErrorLine(kExitNotSaved, "the adapter is set, but the configuration is not saved: " + problem);
+            return;
+        }
+        view_.Line("saved to " + path_);
+        exit_ = kExitDone;
+    }
+
+    void Show(const core::SetupFailed& failed) {
+        const std::string restored = Restored();
+        switch (failed.reason) {
+            case core::SetupFailure::Cancelled:
+                exit_ = ErrorLine(static_cast<ExitCode>(kExitInterrupted - SIGINT + signal_), "interrupted; " + restored);
+                break;
+            case core::SetupFailure::TimedOut:
+                exit_ = ErrorLine(kExitTimedOut, "no movement within 30 s; " + restored);
+                break;
+            case core::SetupFailure::Unreachable:
+                StderrLine("the radio sends its first four channels in the order " + failed.order +
+                           ", which the adapter cannot bring to AETR: set the channel order (channel map) to AETR in "
+                           "the radio's system menu and run tarvik-rc setup again.");
+                exit_ = ErrorLine(kExitOrderUnreachable, restored);
+                break;
+            case core::SetupFailure::NoReadingFits:
+                exit_ = ErrorLine(kExitFailure, "the check fits no way the adapter may read its options; " + restored);
+                break;
+            case core::SetupFailure::Unplugged:
+                exit_ = ErrorLine(kExitNoAdapter, adapter_->node + " was unplugged during the setup; nothing saved");
+                break;
+        }
+    }
+
+    udev* context_;
+    const std::string device_;
+    const core::SetupTarget target_;
+    const std::string path_;
+    core::SavedConfig saved_;
+    const Adapter* adapter_ = nullptr;
+    core::SetupSequence* sequence_ = nullptr;
+    bool checking_ = false;
+    int signal_ = SIGINT;
+    std::optional<ExitCode> exit_;
+    SetupView view_{std::cout, ::isatty(STDOUT_FILENO) == 1};
+};
+
+}  // namespace
+
+ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target, const std::string& path) {
+    return Setup(context, device, target, path).Run();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,52 @@
+#include "cli/setup_view.h"
+
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kBarWidth = 20;
+
+}  // namespace
+
+std::string PromptText(const core::ShowPrompt& prompt) {
+    static constexpr const char* kMoves[] = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
+    const std::string text =
+        prompt.prompt == core::SetupPrompt::Rest ? "centre the sticks, throttle down" : kMoves[core::Index(prompt.function)];
+    return prompt.check > 0 ? "check: " + text : text;
+}
+
+void SetupView::Prompt(const core::ShowPrompt& prompt) {
+    EndPrompt();
+    const std::string text = PromptText(prompt);
+    if (!terminal_ || prompt.prompt == core::SetupPrompt::Rest) {
+        out_ << text << '\n' << std::flush;
+        return;
+    }
+    prompt_ = text;
+    shown_ = -1;
+    Progress(0);
+}
+
+void SetupView::Progress(double share) {
+    if (prompt_.empty()) return;
+    const int length = static_cast<int>(std::lround(share * kBarWidth));
+    if (length == shown_) return;
+    shown_ = length;
+    out_ << '\r' << prompt_ << "  [" << std::string(length, '#') << std::string(kBarWidth - length, ' ') << ']'
+         << std::flush;
+}
+
+void SetupView::Line(const std::string& text) {
+    EndPrompt();
+    out_ << text << '\n' << std::flush;
+}
+
+void SetupView::EndPrompt() {
+    if (prompt_.empty()) return;
+    out_ << '\n';
+    prompt_.clear();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,156 @@
+#include "core/setup_sequence.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+constexpr std::size_t kRyBit = 4;
+
+}  // namespace
+
+SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
+                             std::optional<AdapterReading> knownReading)
+    : saved_(saved), target_(target) {
+    if (knownReading) candidates_.push_back(*knownReading);
+    for (const AdapterReading reading : kAdapterReadings) {
+        if (!knownReading || reading != *knownReading) candidates_.push_back(reading);
+    }
+}
+
+std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
+    std::vector<SetupEvent> events;
+    events.push_back(SendOptions{{{}, saved_.firstButtonChannel}, SendOptions::Purpose::Neutral});
+    BeginPass(events, now);
+    return events;
+}
+
+void SetupSequence::BeginPass(std::vector<SetupEvent>& events, SampleTime now) {
+    phase_ = Phase::TakingRest;
+    phaseStart_ = now;
+    step_ = 0;
+    restTaker_ = RestTaker();
+    events.push_back(ShowPrompt{SetupPrompt::Rest, StickFunction::Roll, pass_});
+}
+
+void SetupSequence::BeginMove(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now) {
+    phase_ = Phase::Moving;
+    detector_.emplace(axes, now);
+    events.push_back(ShowPrompt{SetupPrompt::Move, kStickFunctions[step_], pass_});
+}
+
+void SetupSequence::Return(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now) {
+    if (BackAtRest(axes, rest_)) return BeginMove(events, axes, now);
+    phase_ = Phase::Returning;
+    phaseStart_ = now;
+    events.push_back(ShowPrompt{SetupPrompt::Rest, StickFunction::Roll, pass_});
+}
+
+std::vector<SetupEvent> SetupSequence::Sample(std::span<const AxisValue> axes, SampleTime now) {
+    std::vector<SetupEvent> events;
+    switch (phase_) {
+        case Phase::TakingRest:
+            if (auto rest = restTaker_.Feed(axes, now)) {
+                rest_ = std::move(*rest);
+                BeginMove(events, axes, now);
+                return events;
+            }
+            return Tick(now);
+        case Phase::Returning:
+            if (BackAtRest(axes, rest_)) {
+                BeginMove(events, axes, now);
+                return events;
+            }
+            return Tick(now);
+        case Phase::Moving:
+            TakeMovement(events, axes, now, detector_->Feed(axes, now));
+            return events;
+        case Phase::Finished:
+            break;
+    }
+    return events;
+}
+
+std::vector<SetupEvent> SetupSequence::Tick(SampleTime now) {
+    std::vector<SetupEvent> events;
+    const bool timedOut = phase_ == Phase::Moving ? detector_->Tick(now).kind == Detection::Kind::TimedOut
+                                                  : phase_ != Phase::Finished && now - phaseStart_ >= kMovementTimeout;
+    if (timedOut) Fail(events, SetupFailure::TimedOut);
+    return events;
+}
+
+void SetupSequence::TakeMovement(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now,
+                                 const Detection& detection) {
+    switch (detection.kind) {
+        case Detection::Kind::Watching:
+            return;
+        case Detection::Kind::TimedOut:
+            return Fail(events, SetupFailure::TimedOut);
+        case Detection::Kind::SeveralAxes:
+            events.push_back(TryAgain{TryAgainReason::SeveralAxes});
+            return Return(events, axes, now);
+        case Detection::Kind::Moved:
+            break;
+    }
+    const bool taken = std::any_of(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(step_),
+                                   [&](const SeenMovement& seen) { return seen.axis == detection.axis; });
+    if (taken || detection.axis >= kStickFunctionCount) {
+        events.push_back(TryAgain{TryAgainReason::AxisTaken});
+        return Return(events, axes, now);
+    }
+    seen_[step_] = {detection.axis, detection.direction};
+    events.push_back(FunctionSeen{kStickFunctions[step_], seen_[step_]});
+    if (++step_ < kStickFunctionCount) return Return(events, axes, now);
+    EndPass(events, now);
+}
+
+void SetupSequence::EndPass(std::vector<SetupEvent>& events, SampleTime now) {
+    if (pass_ == 0) {
+        raw_ = seen_;
+    } else if (seen_ == TargetSeen(target_)) {
+        phase_ = Phase::Finished;
+        events.push_back(SetupDone{{bits_, saved_.firstButtonChannel}, candidates_.front(), pass_});
+        return;
+    } else {
+        std::erase_if(candidates_, [&](AdapterReading reading) { return PredictSeen(raw_, bits_, reading) != seen_; });
+        if (candidates_.empty()) return Fail(events, SetupFailure::NoReadingFits);
+    }
+    const auto solved = SolveOptions(raw_, target_, candidates_.front());
+    if (const auto* refused = std::get_if<UnreachableOrder>(&solved)) {
+        return Fail(events, SetupFailure::Unreachable, refused->order);
+    }
+    Send(events, std::get<OptionBits>(solved));
+    ++pass_;
+    BeginPass(events, now);
+}
+
+void SetupSequence::Send(std::vector<SetupEvent>& events, const OptionBits& bits) {
+    bits_ = bits;
+    // Channel 5 takes no part: its inversion stays as saved.
+    bits_[kRyBit] = saved_.options[kRyBit];
+    events.push_back(SendOptions{{bits_, saved_.firstButtonChannel},
+                                 pass_ == 0 ? SendOptions::Purpose::Solved : SendOptions::Purpose::SolvedAgain});
+}
+
+std::vector<SetupEvent> SetupSequence::Cancel() {
+    std::vector<SetupEvent> events;
+    if (phase_ != Phase::Finished) Fail(events, SetupFailure::Cancelled);
+    return events;
+}
+
+std::vector<SetupEvent> SetupSequence::Unplugged() {
+    std::vector<SetupEvent> events;
+    if (phase_ == Phase::Finished) return events;
+    phase_ = Phase::Finished;
+    events.push_back(SetupFailed{SetupFailure::Unplugged, {}});
+    return events;
+}
+
+void SetupSequence::Fail(std::vector<SetupEvent>& events, SetupFailure reason, std::string order) {
+    phase_ = Phase::Finished;
+    events.push_back(SendOptions{saved_, SendOptions::Purpose::Restore});
+    events.push_back(SetupFailed{reason, std::move(order)});
+}
+
+}  // namespace core

@@ -1,0 +1,34 @@
+#include "core/stick_rest.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+double Range(const AxisValue& axis) { return std::max<double>(1, static_cast<double>(axis.maximum) - axis.minimum); }
+
+}  // namespace
+
+std::optional<std::vector<AxisValue>> RestTaker::Feed(std::span<const AxisValue> axes, SampleTime now) {
+    holds_.resize(axes.size());
+    bool held = !axes.empty();
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        holds_[i].Add(axes[i].value, now, kHoldShare * Range(axes[i]));
+        held = held && holds_[i].Duration() >= kHoldTime;
+    }
+    if (!held) return std::nullopt;
+    return std::vector<AxisValue>(axes.begin(), axes.end());
+}
+
+bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest) {
+    for (std::size_t i = 0; i < std::min(axes.size(), rest.size()); ++i) {
+        if (std::abs(static_cast<double>(axes[i].value) - rest[i].value) > kOtherAxisShare * Range(rest[i]) / 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,176 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/options_text.h"
+#include "core/saved_config.h"
+#include "adapter_descriptors.h"
+#include "command_process.h"
+#include "fake_stick_adapter.h"
+#include "scratch.h"
+#include "testbed.h"
+
+namespace {
+
+using core::AdapterReading;
+
+constexpr AdapterReading kPairLastAxis{core::SwapOrder::SinglesThenPair, core::InvertSide::OutputAxis};
+constexpr AdapterReading kPairFirstAxis{core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis};
+
+// Invert x, buttons from channel 7: 00 01 07.
+const std::string kSavedBefore =
+    "# tarvik-rc configuration\ninvert = x\nswap =\nbuttons-from = 7\nsend-on-plug = yes\nadapter-reading =\n";
+
+void SaveBefore(const ScratchConfigHome& home) {
+    std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
+    WriteFile(home.ConfigFile(), kSavedBefore);
+}
+
+struct SetupRun {
+    std::vector<std::string> lines;  // standard output and error
+    std::vector<std::string> received;
+    int exitCode;
+
+    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+};
+
+// Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends
+// or, once `interruptAt` is shown, `signal` ends it.
+SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const std::string& interruptAt = {},
+                  int signal = SIGINT) {
+    FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
+    RunningTarvik setup({"setup"}, Streams::OutputAndErrors);
+    SetupRun run;
+    const std::vector<std::string> moves = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
+    for (std::string line = setup.NextLine(); line != "<no line>"; line = setup.NextLine()) {
+        run.lines.push_back(line);
+        if (line == interruptAt) setup.Signal(signal);
+        const std::string prompt = line.rfind("check: ", 0) == 0 ? line.substr(7) : line;
+        if (prompt == "centre the sticks, throttle down") adapter.Rest();
+        for (std::size_t f = 0; f < moves.size(); ++f) {
+            if (prompt == moves[f]) adapter.Move(f);
+        }
+    }
+    run.exitCode = setup.Wait();
+    // The fake takes what was written on its next round.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.received = adapter.Received();
+    return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + '\n';
+    return text;
+}
+
+TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
+    const struct {
+        const char* name;
+        FakeRadio radio;
+        AdapterReading reading;
+        std::string sent;  // the solved configuration
+        std::string summary;
+    } cases[] = {
+        {"AETR", {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis, "00 00 07", "no swaps, no inversions"},
+        {"AERT, pitch reversed", {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, "00 42 07", "swap 3-4, invert y"},
+        {"TREA", {"TREA", {1, 1, 1, 1}, {}}, kPairLastAxis, "00 C0 07", "swap 3-4, swap 12-34"},
+        {"TREA, yaw reversed", {"TREA", {1, 1, 1, -1}, {}}, kPairLastAxis, "00 C8 07", "swap 3-4, swap 12-34, invert rx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run = RunSetup(bed, c.radio, c.reading);
+        EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+        EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", c.sent})) << Joined(run.lines);
+        EXPECT_EQ(run.lines.front(), "sent 00 00 07: no swaps, no inversions");
+        ASSERT_GE(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[run.lines.size() - 2], "wrote " + c.sent + " to /dev/hidraw0: " + c.summary);
+        EXPECT_EQ(run.lines.back(), "saved to " + home.ConfigFile());
+        EXPECT_EQ(run.Count("check: roll right"), 1);
+        const core::ParsedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile()));
+        EXPECT_EQ(saved.problem, "");
+        EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(saved.config.options)), c.sent);
+        EXPECT_EQ(saved.config.reading, kPairLastAxis);
+    }
+}
+
+TEST(SetupCommand, ChecksASecondTimeOnlyWhenTheAdapterReadsTheOptionsOtherwise) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const FakeRadio trea{"TREA", {1, 1, 1, 1}, {}};
+
+    const SetupRun first = RunSetup(bed, trea, kPairFirstAxis);
+    EXPECT_EQ(first.exitCode, 0) << Joined(first.lines);
+    EXPECT_EQ(first.received, (std::vector<std::string>{"00 00 07", "00 C0 07", "00 A0 07"})) << Joined(first.lines);
+    EXPECT_EQ(first.Count("check: roll right"), 2);
+    EXPECT_EQ(first.Count("the check shows that the adapter reads the options otherwise; solved again"), 1);
+    EXPECT_EQ(first.Count("wrote 00 A0 07 to /dev/hidraw0: swap 1-2, swap 12-34"), 1);
+    EXPECT_EQ(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.reading, kPairFirstAxis);
+
+    // The reading saved, the next setup is right at once.
+    const SetupRun again = RunSetup(bed, trea, kPairFirstAxis);
+    EXPECT_EQ(again.exitCode, 0) << Joined(again.lines);
+    EXPECT_EQ(again.received, (std::vector<std::string>{"00 00 07", "00 A0 07"})) << Joined(again.lines);
+    EXPECT_EQ(again.Count("check: roll right"), 1);
+}
+
+TEST(SetupCommand, RefusesTaerAndSendsTheSavedConfigurationBack) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const SetupRun run = RunSetup(bed, {"TAER", {1, 1, 1, 1}, {}}, kPairLastAxis);
+    EXPECT_EQ(run.exitCode, 8) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 01 07"}));
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[run.lines.size() - 2],
+              "tarvik-rc: the radio sends its first four channels in the order TAER, which the adapter cannot bring "
+              "to AETR: set the channel order (channel map) to AETR in the radio's system menu and run tarvik-rc "
+              "setup again.");
+    EXPECT_EQ(run.lines.back(), "tarvik-rc: sent back the configuration saved before: 00 01 07");
+    EXPECT_EQ(run.Count("check: roll right"), 0);
+    EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
+}
+
+TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
+    const struct {
+        std::string at;
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {"pitch forward (nose down)", SIGINT, 130},
+        {"check: throttle up", SIGINT, 130},
+        {"yaw right", SIGTERM, 143},  // as when the session ends
+        {"roll right", SIGHUP, 129},  // as when the terminal is closed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, c.at, c.signal);
+        EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
+        ASSERT_FALSE(run.received.empty());
+        EXPECT_EQ(run.received.front(), "00 00 07");
+        EXPECT_EQ(run.received.back(), "00 01 07");
+        EXPECT_EQ(run.lines.back(), "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07");
+        EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
+    }
+}
+
+}  // namespace

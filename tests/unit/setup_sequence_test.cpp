@@ -1,0 +1,253 @@
+#include "core/setup_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake_radio.h"
+
+namespace {
+
+using core::AdapterReading;
+using core::SampleTime;
+using core::SetupEvent;
+using core::SetupFailure;
+
+constexpr SampleTime kStep{20};
+
+// A user who does what each prompt says, at once and steadily, on a radio behind a fake adapter.
+struct Rig {
+    FakeRadio radio;
+    AdapterReading actual;
+    core::SetupSequence sequence;
+    core::AdapterOptions sent;
+    std::vector<std::string> log;  // prompts and outcomes, one word each
+    std::vector<core::AdapterOptions> sends;
+    std::vector<core::SendOptions::Purpose> purposes;
+    std::optional<core::SetupDone> done;
+    std::optional<core::SetupFailed> failed;
+    std::optional<core::ShowPrompt> prompt;
+    SampleTime now{0};
+
+    Rig(FakeRadio radio, AdapterReading actual, core::AdapterOptions saved,
+        core::SetupTarget target = core::SetupTarget::Rc, std::optional<AdapterReading> known = std::nullopt)
+        : radio(std::move(radio)), actual(actual), sequence(saved, target, known) {}
+
+    void Take(const std::vector<SetupEvent>& events) {
+        for (const SetupEvent& event : events) {
+            if (const auto* send = std::get_if<core::SendOptions>(&event)) {
+                sent = send->options;
+                sends.push_back(sent);
+                purposes.push_back(send->purpose);
+            } else if (const auto* shown = std::get_if<core::ShowPrompt>(&event)) {
+                prompt = *shown;
+                log.push_back(shown->prompt == core::SetupPrompt::Rest
+                                  ? "rest"
+                                  : std::string(core::FunctionName(shown->function)));
+            } else if (std::holds_alternative<core::TryAgain>(event)) {
+                log.push_back("again");
+            } else if (const auto* d = std::get_if<core::SetupDone>(&event)) {
+                done = *d;
+            } else if (const auto* f = std::get_if<core::SetupFailed>(&event)) {
+                failed = *f;
+            }
+        }
+    }
+
+    std::vector<core::AxisValue> Axes() const {
+        std::vector<core::AxisValue> axes;
+        for (const auto value : FakeAdapterAxes(radio.Channels(), sent.options, actual)) {
+            axes.push_back({"", value, 0, kFakeAxisMax});
+        }
+        return axes;
+    }
+
+    void Feed(SampleTime length) {
+        for (const SampleTime end = now + length; now < end && !sequence.Finished(); now += kStep) {
+            Take(sequence.Sample(Axes(), now));
+        }
+    }
+
+    // Follows each prompt until the setup ends.
+    void Run() {
+        Take(sequence.Start(now));
+        while (!sequence.Finished() && now < SampleTime{600000}) {
+            radio.stick = {};
+            if (prompt->prompt == core::SetupPrompt::Move) radio.stick[core::Index(prompt->function)] = 1;
+            const auto before = prompt;
+            for (int i = 0; i < 100 && !sequence.Finished() && prompt->prompt == before->prompt &&
+                            prompt->function == before->function;
+                 ++i) {
+                Feed(kStep);
+            }
+        }
+    }
+};
+
+std::uint8_t Byte(const core::AdapterOptions& options) { return core::EncodeConfigReport(options)[1]; }
+
+core::AdapterOptions Saved() {
+    core::AdapterOptions saved;
+    saved.options[0] = saved.options[6] = true;
+    saved.firstButtonChannel = 7;
+    return saved;
+}
+
+FakeRadio Radio(const char* order, std::array<int, 4> direction = {1, 1, 1, 1}) { return {order, direction, {}}; }
+
+// The bits the solver gives for this radio, seen as it sends, under one reading.
+core::OptionBits SolvedFor(const FakeRadio& radio, AdapterReading reading) {
+    core::SeenFunctions raw{};
+    for (std::size_t f = 0; f < 4; ++f) raw[f] = {radio.ChannelOf(f), radio.direction[f]};
+    return std::get<core::OptionBits>(core::SolveOptions(raw, core::SetupTarget::Rc, reading));
+}
+
+TEST(SetupSequence, FindsTheBytesInEveryReadingAndChecksTwiceOnlyWhenTheReadingAssumedIsWrong) {
+    const struct {
+        const char* order;
+        std::array<int, 4> direction;
+    } radios[] = {
+        {"AETR", {1, 1, 1, 1}}, {"AETR", {1, -1, 1, -1}}, {"AERT", {1, 1, 1, -1}},
+        {"TREA", {1, 1, 1, 1}}, {"TREA", {-1, 1, 1, -1}}, {"RTAE", {1, 1, -1, 1}},
+    };
+    for (const auto& r : radios) {
+        for (const AdapterReading actual : core::kAdapterReadings) {
+            for (const std::optional<AdapterReading> known : {std::optional<AdapterReading>(), std::optional(actual)}) {
+                Rig rig(Radio(r.order, r.direction), actual, Saved(), core::SetupTarget::Rc, known);
+                rig.Run();
+                const std::string what = std::string(r.order) + " read as " + std::string(core::ReadingName(actual)) +
+                                         (known ? ", known" : "");
+                ASSERT_TRUE(rig.done) << what;
+                const auto solvedUnderActual = SolvedFor(rig.radio, actual);
+                core::OptionBits expected = solvedUnderActual;
+                expected[4] = Saved().options[4];
+                EXPECT_EQ(rig.done->options.options, expected) << what;
+                EXPECT_EQ(rig.done->options.firstButtonChannel, 7) << what;
+                EXPECT_EQ(rig.sends.front().options, core::OptionBits{}) << what;
+                EXPECT_EQ(rig.sends.front().firstButtonChannel, 7) << what;
+                EXPECT_EQ(rig.sends.back().options, expected) << what;
+
+                // The first reading assumed is the saved one, else pair-last+axis: one check when its bits
+                // are right for the adapter, else more.
+                const AdapterReading assumed = known ? *known : core::kAdapterReadings[0];
+                if (SolvedFor(rig.radio, assumed) == solvedUnderActual) {
+                    EXPECT_EQ(rig.done->checks, 1) << what;
+                    EXPECT_EQ(rig.done->reading, assumed) << what;
+                } else {
+                    EXPECT_GE(rig.done->checks, 2) << what;
+                }
+                EXPECT_EQ(rig.sends.size(), static_cast<std::size_t>(1 + rig.done->checks)) << what;
+            }
+        }
+    }
+}
+
+TEST(SetupSequence, PromptsInOrderAndTheCheckAgainWhenTheReadingDiffers) {
+    // TREA with the adapter combining the pair swap first: the bits solved under the reading assumed put
+    // the functions elsewhere, so a second check follows.
+    Rig rig(Radio("TREA"), {core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis}, {});
+    rig.Run();
+    ASSERT_TRUE(rig.done);
+    const std::vector<std::string> pass = {"rest", "roll", "rest", "pitch", "rest", "throttle", "rest", "yaw"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
+    EXPECT_EQ(rig.log, expected);
+    EXPECT_EQ(rig.done->checks, 2);
+    EXPECT_EQ(Byte(rig.done->options), 0xA0);
+    ASSERT_EQ(rig.sends.size(), 3u);
+    EXPECT_EQ(Byte(rig.sends[1]), 0xC0);
+    EXPECT_EQ(rig.done->reading.swaps, core::SwapOrder::PairThenSingles);
+    using Purpose = core::SendOptions::Purpose;
+    EXPECT_EQ(rig.purposes, (std::vector<Purpose>{Purpose::Neutral, Purpose::Solved, Purpose::SolvedAgain}));
+
+    // Known from then on, the next setup checks once.
+    Rig again(Radio("TREA"), {core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis}, {},
+              core::SetupTarget::Rc, rig.done->reading);
+    again.Run();
+    ASSERT_TRUE(again.done);
+    EXPECT_EQ(again.done->checks, 1);
+    EXPECT_EQ(Byte(again.done->options), 0xA0);
+}
+
+TEST(SetupSequence, JoystickTargetInvertsPitch) {
+    Rig rig(Radio("AETR"), core::kAdapterReadings[0], {}, core::SetupTarget::Joystick);
+    rig.Run();
+    ASSERT_TRUE(rig.done);
+    EXPECT_EQ(Byte(rig.done->options), 0x02);
+}
+
+TEST(SetupSequence, UnreachableOrderRestoresAndNamesTheOrder) {
+    Rig rig(Radio("TAER"), core::kAdapterReadings[0], Saved());
+    rig.Run();
+    ASSERT_TRUE(rig.failed);
+    EXPECT_EQ(rig.failed->reason, SetupFailure::Unreachable);
+    EXPECT_EQ(rig.failed->order, "TAER");
+    ASSERT_EQ(rig.sends.size(), 2u);
+    EXPECT_EQ(Byte(rig.sends.back()), Byte(Saved()));
+    EXPECT_EQ(rig.sends.back().firstButtonChannel, 7);
+    EXPECT_EQ(rig.purposes.back(), core::SendOptions::Purpose::Restore);
+}
+
+TEST(SetupSequence, CancelTimeOutAndUnplug) {
+    {
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(SampleTime{0}));
+        rig.Feed(SampleTime{2000});
+        rig.Take(rig.sequence.Cancel());
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::Cancelled);
+        EXPECT_EQ(Byte(rig.sends.back()), Byte(Saved()));
+        EXPECT_TRUE(rig.sequence.Cancel().empty());
+    }
+    {
+        // No sample at all: the face passes the time.
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(SampleTime{5000}));
+        rig.Take(rig.sequence.Tick(SampleTime{34999}));
+        EXPECT_FALSE(rig.failed);
+        rig.Take(rig.sequence.Tick(SampleTime{35000}));
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::TimedOut);
+        EXPECT_EQ(Byte(rig.sends.back()), Byte(Saved()));
+    }
+    {
+        // Sticks at rest, but roll never moved.
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(SampleTime{0}));
+        rig.Feed(SampleTime{40000});
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::TimedOut);
+        EXPECT_EQ(rig.log, (std::vector<std::string>{"rest", "roll"}));
+    }
+    {
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(SampleTime{0}));
+        rig.Take(rig.sequence.Unplugged());
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::Unplugged);
+        EXPECT_EQ(rig.sends.size(), 1u);  // nothing can reach an adapter that is gone
+    }
+}
+
+TEST(SetupSequence, AsksAgainAfterTwoSticksOrTheSameStickTwice) {
+    Rig rig(Radio("AETR"), core::kAdapterReadings[0], {});
+    rig.Take(rig.sequence.Start(rig.now));
+    rig.Feed(SampleTime{700});  // rest taken, roll asked for
+    rig.radio.stick = {1, 0.5, 0, 0};
+    rig.Feed(SampleTime{1000});
+    rig.radio.stick = {};
+    rig.Feed(SampleTime{100});
+    rig.radio.stick = {1, 0, 0, 0};
+    rig.Feed(SampleTime{1000});
+    rig.radio.stick = {};
+    rig.Feed(SampleTime{100});
+    rig.radio.stick = {1, 0, 0, 0};  // roll again when pitch is asked for
+    rig.Feed(SampleTime{1000});
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"rest", "roll", "again", "rest", "roll", "rest", "pitch", "again", "rest"}));
+    EXPECT_FALSE(rig.sequence.Finished());
+}
+
+}  // namespace
