@@ -77,7 +77,8 @@ LRESULT CALLBACK FakeNotificationArea::WindowProc(HWND window, UINT message, WPA
     auto* self = reinterpret_cast<FakeNotificationArea*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
     case WM_COPYDATA: {
-        // Shell_NotifyIcon names the call in dwData and the icon's window in wParam.
+        // Wine's Shell_NotifyIcon names the call in dwData and the icon's window in wParam (Windows packs both
+        // into the data).
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const std::lock_guard lock(self->mutex_);
         self->calls_.push_back({reinterpret_cast<HWND>(wParam), MessageName(data->dwData)});
