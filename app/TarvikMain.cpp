@@ -31,11 +31,14 @@ void TTarvikMainForm::CreateControls() {
     FromChannel = std::make_unique<platform::Label>(*this, design::kFromChannel);
     ToButtons = std::make_unique<platform::Label>(*this, design::kToButtons);
     ChannelToButtons = std::make_unique<platform::SpinEdit>(Handle(), design::kChannelToButtons, Font(), 0);
-    std::vector<HWND> tabOrder;
     for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
         OptionBoxes[box.bit] = std::make_unique<platform::CheckBox>(*this, box.control);
         OptionBoxes[box.bit]->OnClick = [this](platform::CheckBox&) { CheckBoxClick(); };
-        tabOrder.push_back(OptionBoxes[box.bit]->Handle());
+    }
+    // Tab runs down the column, which is bit order, to the spin edit.
+    std::vector<HWND> tabOrder;
+    for (const std::unique_ptr<platform::CheckBox>& box : OptionBoxes) {
+        tabOrder.push_back(box->Handle());
     }
     tabOrder.push_back(ChannelToButtons->Handle());
     SetTabOrder(tabOrder);

@@ -8,11 +8,13 @@
 
 #include "core/config_report.h"
 #include "core/option_names.h"
+#include "cli/apply_command.h"
 #include "cli/error_line.h"
 #include "cli/exit_codes.h"
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/set_command.h"
+#include "linux/config_file.h"
 #include "linux/udev_handles.h"
 #include "linux/udev_rule_text.h"
 #include "cli/version.h"
@@ -69,11 +71,16 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App app("Configures the Tarvik RC game-controller adapter and shows its channels.", "tarvik-rc");
     app.set_version_flag("--version", std::string("tarvik-rc ") + kVersion);
     app.require_subcommand(1);
+    const std::string configFile = ConfigFilePath();
+    const std::string fileShown = configFile.empty() ? "(none: no home folder is known)" : configFile;
+    app.footer("Configuration file: " + fileShown);
 
     app.add_subcommand("list", "List the attached adapters: node, USB path, serial, whether you may write to it");
 
     SetArguments set;
-    CLI::App* setCommand = app.add_subcommand("set", "Write the complete configuration to the adapter; options not named are off");
+    CLI::App* setCommand = app.add_subcommand(
+        "set", "Write the complete configuration to the adapter, then save it; options not named are off");
+    setCommand->footer("Saves what the adapter took in " + fileShown + ", which apply and tarvik-rc-gui read.");
     setCommand->add_option("--invert", set.inverted, "Axes to invert")
         ->delimiter(',')
         ->check(CLI::IsMember(Names(core::kInvertedAxisNames), CLI::ignore_case));
@@ -86,6 +93,13 @@ int RunCommandLine(int argc, char** argv) {
         ->capture_default_str();
     setCommand->add_option("--device", set.device, "The adapter's hidraw node, when several are attached")
         ->type_name("NODE");
+
+    std::string applyDevice;
+    CLI::App* applyCommand = app.add_subcommand("apply", "Write the configuration that set saved to the adapter");
+    applyCommand->add_option("--device", applyDevice, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+    applyCommand->footer("Reads " + fileShown +
+                         "; without it, or when it is damaged, sends the default configuration.");
 
     std::string monitorDevice;
     CLI::App* monitorCommand = app.add_subcommand("monitor", "Show the adapter's channels live, following unplug and re-plug");
@@ -108,7 +122,11 @@ int RunCommandLine(int argc, char** argv) {
 
     if (app.got_subcommand("list")) return WithUdev([](udev* context) { return ListAdapters(context); });
     if (setCommand->parsed()) {
-        return WithUdev([&](udev* context) { return SetOptions(context, ToOptions(set), set.device); });
+        return WithUdev(
+            [&](udev* context) { return SetOptions(context, ToOptions(set), set.device, configFile); });
+    }
+    if (applyCommand->parsed()) {
+        return WithUdev([&](udev* context) { return ApplySaved(context, applyDevice, configFile); });
     }
     if (monitorCommand->parsed()) {
         return WithUdev([&](udev* context) { return MonitorAdapter(context, monitorDevice); });

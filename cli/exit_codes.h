@@ -11,6 +11,7 @@ enum ExitCode : int {
     kExitSeveralAdapters = 4,
     kExitPermissionDenied = 5,
     kExitWriteFailed = 6,
+    kExitNotSaved = 7,       // the adapter took the configuration; saving it in the configuration file failed
 };
 
 }  // namespace tarvik

@@ -1,6 +1,5 @@
 #include "cli/monitor_command.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,17 +7,15 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
-#include <vector>
 
-#include "core/channel_state.h"
-#include "core/input_report_framer.h"
 #include "cli/adapter_choice.h"
-#include "linux/adapter_discovery.h"
 #include "cli/error_line.h"
 #include "cli/monitor_view.h"
+#include "core/channel_state.h"
+#include "linux/adapter_discovery.h"
+#include "linux/adapter_monitor.h"
+#include "linux/adapter_reader.h"
 #include "linux/permission_fix.h"
-#include "linux/udev_handles.h"
-#include "linux/unique_fd.h"
 
 namespace tarvik {
 
@@ -26,25 +23,13 @@ namespace {
 
 constexpr const char* kWaiting = "waiting for the adapter";
 
-// The adapter being shown: its open node and the framing of what is read from it.
-struct HeldAdapter {
-    Adapter adapter;
-    UniqueFd fd;
-    core::InputReportFramer framer;
-
-    explicit HeldAdapter(Adapter from) : adapter(std::move(from)), framer(adapter.layout) {}
-};
-
 class Monitor {
 public:
     Monitor(udev* context, std::string device) : context_(context), device_(std::move(device)) {}
 
     ExitCode Run() {
-        UniqueUdevMonitor events(udev_monitor_new_from_netlink(context_, "udev"));
-        if (!events || udev_monitor_filter_add_match_subsystem_devtype(events.get(), "hidraw", nullptr) < 0 ||
-            udev_monitor_enable_receiving(events.get()) < 0) {
-            return ErrorLine(kExitFailure, "cannot watch for devices: udev is unavailable");
-        }
+        AdapterMonitor events(context_);
+        if (!events.Valid()) return ErrorLine(kExitFailure, "cannot watch for devices: udev is unavailable");
         // Watching starts before the scan, so an adapter plugged in between is not missed.
         const Discovery found = FindAdapters(context_);
         const Adapter* chosen = nullptr;
@@ -62,14 +47,14 @@ public:
         }
 
         for (;;) {
-            pollfd fds[2] = {{udev_monitor_get_fd(events.get()), POLLIN, 0}, {-1, POLLIN, 0}};
-            if (held_) fds[1].fd = held_->fd.Get();
+            pollfd fds[2] = {{events.Fd(), POLLIN, 0}, {-1, POLLIN, 0}};
+            if (held_) fds[1].fd = held_->Fd();
             if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR) continue;
                 return ErrorLine(kExitFailure, std::string("waiting for the adapter failed: ") + std::strerror(errno));
             }
             if (fds[0].revents & POLLIN) {
-                if (const ExitCode refused = TakeEvent(events.get()); refused != kExitDone) return refused;
+                if (const ExitCode refused = TakeEvent(events.Receive()); refused != kExitDone) return refused;
             }
             if (held_ && fds[1].revents) {
                 if (const ExitCode failed = ReadReports(); failed != kExitDone) return failed;
@@ -82,62 +67,53 @@ private:
         if (adapter.layout.ReportLength(core::ReportKind::Input) == 0) {
             return ErrorLine(kExitFailure, adapter.node + " describes no input report to show");
         }
-        UniqueFd fd(::open(adapter.node.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (!fd) {
-            if (errno == EACCES || errno == EPERM) {
-                return ErrorLine(kExitPermissionDenied, PermissionDeniedText(adapter.node));
-            }
-            return kExitDone;  // gone again before it could be opened: its removal follows
-        }
         held_.emplace(adapter);
-        held_->fd = std::move(fd);
+        switch (held_->Result()) {
+            case AdapterReader::Opened::PermissionDenied:
+                return ErrorLine(kExitPermissionDenied, PermissionDeniedText(adapter.node));
+            case AdapterReader::Opened::Gone:
+                held_.reset();  // gone again before it could be opened: its removal follows
+                return kExitDone;
+            case AdapterReader::Opened::Yes:
+                break;
+        }
         view_.Status("showing " + Describe(adapter));
         return kExitDone;
     }
 
     void Release(const char* what) {
-        const std::string node = held_->adapter.node;
+        const std::string node = held_->Held().node;
         held_.reset();
         view_.Status(node + " " + what + "; " + kWaiting);
     }
 
-    ExitCode TakeEvent(udev_monitor* events) {
-        UniqueUdevDevice device(udev_monitor_receive_device(events));
-        if (!device) return kExitDone;
-        const std::string action = udev_device_get_action(device.get()) ? udev_device_get_action(device.get()) : "";
-        if (action == "remove" && held_ && held_->adapter.syspath == udev_device_get_syspath(device.get())) {
+    ExitCode TakeEvent(const AdapterEvent& event) {
+        if (event.kind == AdapterEvent::Kind::HidrawRemoved && held_ && held_->Held().syspath == event.syspath) {
             Release("unplugged");
-        } else if (action == "add" && !held_) {
-            auto candidate = ExamineHidraw(device.get());
-            if (candidate.adapter && (device_.empty() || candidate.adapter->node == device_)) {
-                return Hold(*candidate.adapter);
-            }
+        } else if (event.kind == AdapterEvent::Kind::AdapterAdded && !held_ &&
+                   (device_.empty() || event.adapter->node == device_)) {
+            return Hold(*event.adapter);
         }
         return kExitDone;
     }
 
     ExitCode ReadReports() {
-        std::vector<std::uint8_t> buffer(held_->framer.WantedBytes());
-        const ssize_t got = ::read(held_->fd.Get(), buffer.data(), buffer.size());
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) return kExitDone;
-        if (got <= 0) {
-            if (got == 0 || errno == ENODEV || errno == EIO) {
-                Release("is gone");
-                return kExitDone;
-            }
-            return ErrorLine(kExitFailure, "reading " + held_->adapter.node + " failed: " + std::strerror(errno));
+        const AdapterReader::Reading reading = held_->Read();
+        if (reading.gone) {
+            Release("is gone");
+            return kExitDone;
         }
-        buffer.resize(static_cast<std::size_t>(got));
-        for (const auto& report : held_->framer.Feed(buffer)) {
-            view_.Channels(core::ReadChannels(held_->adapter.layout, report));
+        if (reading.error != 0) {
+            return ErrorLine(kExitFailure, "reading " + held_->Held().node + " failed: " + std::strerror(reading.error));
         }
+        for (const auto& report : reading.reports) view_.Channels(core::ReadChannels(held_->Held().layout, report));
         return kExitDone;
     }
 
     udev* context_;
     const std::string device_;
     MonitorView view_{std::cout, ::isatty(STDOUT_FILENO) == 1};
-    std::optional<HeldAdapter> held_;
+    std::optional<AdapterReader> held_;
 };
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 namespace tarvik {
 
-// Writes the whole configuration to the adapter as one report; says what was written only once it was.
-ExitCode SetOptions(udev* context, const core::AdapterOptions& options, const std::string& device);
+// Writes the configuration to the adapter and, once the adapter has taken it, saves it in the configuration
+// file at `path` (keeping the file's send-on-plug setting).
+ExitCode SetOptions(udev* context, const core::AdapterOptions& options, const std::string& device,
+                    const std::string& path);
 
 }  // namespace tarvik

@@ -8,13 +8,14 @@ cmake_path(GET _tarvik_tools_dir PARENT_PATH _tarvik_source_root)
 # Sets <out_var> to the path of the generated tarvik.ico.
 function(tarvik_generated_icon out_var)
   find_program(TARVIK_HOST_CXX NAMES c++ g++ REQUIRED)
-  set(sources ${_tarvik_icongen_dir}/icongen.cpp ${_tarvik_icongen_dir}/icon_image.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${_tarvik_icongen_dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${_tarvik_icongen_dir}/*.h)
   set(generator ${CMAKE_BINARY_DIR}/icongen)
   set(icon ${CMAKE_BINARY_DIR}/tarvik.ico)
   add_custom_command(
     OUTPUT ${generator}
-    COMMAND ${TARVIK_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -I${_tarvik_source_root} ${sources} -o ${generator}
-    DEPENDS ${sources} ${_tarvik_icongen_dir}/icon_image.h
+    COMMAND ${TARVIK_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -I${_tarvik_source_root} ${sources} -lz -o ${generator}
+    DEPENDS ${sources} ${headers}
     COMMENT "Building the icon generator with the host compiler"
     VERBATIM)
   add_custom_command(

@@ -17,6 +17,8 @@ struct AdapterOptions {
     // In bit order: X, Y, Z, rX, rY inverted; channels 1/2, 3/4 and the pairs 1,2/3,4 swapped.
     std::array<bool, 8> options{};
     double firstButtonChannel = kFirstButtonChannelStart;
+
+    bool operator==(const AdapterOptions&) const = default;
 };
 
 ConfigReport EncodeConfigReport(const AdapterOptions& state);

@@ -3,9 +3,7 @@
 namespace tarvik {
 
 std::string PermissionDeniedText(const std::string& node) {
-    return "permission denied on " + node +
-           "; install the udev rule, then re-plug the adapter: "
-           "tarvik-rc udev-rule | sudo tee /etc/udev/rules.d/70-tarvik-rc.rules";
+    return "permission denied on " + node + "; install the udev rule, then re-plug the adapter: " + kInstallRuleCommand;
 }
 
 }  // namespace tarvik

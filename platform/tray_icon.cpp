@@ -81,7 +81,7 @@ void TrayIcon::Loaded() {
     }
 }
 
-bool TrayIcon::Notify(DWORD message) {
+void TrayIcon::Notify(DWORD message) {
     NOTIFYICONDATAA record{};
     record.cbSize = kNotifyIconDataSize;
     record.hWnd = Handle();
@@ -89,23 +89,19 @@ bool TrayIcon::Notify(DWORD message) {
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = kCallbackMessage;
     record.hIcon = icon_.Get();
-    return Shell_NotifyIconA(message, &record) != FALSE;
+    Shell_NotifyIconA(message, &record);
 }
 
+// Whatever the shell answered before: an add leaves an icon that is there as it is and puts back one that the
+// shell has lost, and a delete removes whatever the shell holds under our window and id.
 void TrayIcon::ShowIcon() {
     iconWanted_ = true;
-    // A shell that is not up yet says no; its TaskbarCreated broadcast brings the icon later.
-    if (!iconShowing_) {
-        iconShowing_ = Notify(NIM_ADD);
-    }
+    Notify(NIM_ADD);
 }
 
 void TrayIcon::HideIcon() {
     iconWanted_ = false;
-    if (iconShowing_) {
-        iconShowing_ = false;
-        Notify(NIM_DELETE);
-    }
+    Notify(NIM_DELETE);
 }
 
 void TrayIcon::PopupAtCursor() {
@@ -136,8 +132,8 @@ LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
         // The shell has come back, most likely without our icon; a program that cannot be reached is of no
         // use. A shell that still has it refuses the add, and the icon shows as before.
-        if (iconWanted_ && Notify(NIM_ADD)) {
-            iconShowing_ = true;
+        if (iconWanted_) {
+            Notify(NIM_ADD);
         }
         return 0;
     }

@@ -48,8 +48,9 @@ private:
     };
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // One call to the shell with the icon's one record; true when the shell said yes.
-    bool Notify(DWORD message);
+    // One call to the shell with the icon's one record. Its answer is not kept: it would only stop a later
+    // call that the shell needs.
+    void Notify(DWORD message);
     void ShowIcon();
     void HideIcon();
     void PopupAtCursor();
@@ -57,9 +58,8 @@ private:
     Form& owner_;
     UniqueIcon icon_;
     UINT taskbarCreated_;
-    // Wanted: the program means to be in the tray. Showing: the shell took the icon and has not lost it.
+    // The program means to be in the tray: a shell that comes back (TaskbarCreated) gets the icon again.
     bool iconWanted_ = false;
-    bool iconShowing_ = false;
     ApplicationWatch applicationWatch_{*this};
     FormWatch formWatch_{*this};
 };

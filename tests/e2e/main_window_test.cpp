@@ -101,6 +101,51 @@ TEST_F(MainWindowTest, DesignAsTheTablesGiveIt) {
     EXPECT_EQ(SendMessageW(upDown, UDM_GETPOS32, 0, 0), 12);
 }
 
+// The windows whose creation the system reported, in its order: what accessibility tools and window
+// enumeration learn of a window's controls.
+std::vector<HWND>* reportedCreations = nullptr;
+
+void CALLBACK RecordCreation(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (reportedCreations && object == OBJID_WINDOW && child == CHILDID_SELF) {
+        reportedCreations->push_back(window);
+    }
+}
+
+TEST_F(MainWindowTest, ControlsAreCreatedInTheDesignsOrder) {
+    std::vector<HWND> created;
+    reportedCreations = &created;
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, RecordCreation, 0, 0,
+                                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    ASSERT_TRUE(hook);
+    Start();
+    std::vector<std::wstring> expected{design::kFromChannel.caption, design::kToButtons.caption, L"spin edit",
+                                       L"spin edit buttons"};
+    for (const design::OptionBit bit : {design::CH12_34, design::CH3_4, design::CH1_2, design::Inv5, design::Inv4,
+                                        design::Inv3, design::Inv2, design::Inv1}) {
+        expected.push_back(design::Caption(bit));
+    }
+    std::vector<std::wstring> controls;
+    // The reports come to this thread as messages.
+    WaitFor(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            controls.clear();
+            for (const HWND window : created) {
+                if (GetParent(window) == Main()) {
+                    controls.push_back(ControlName(window));
+                }
+            }
+            return controls.size() >= expected.size();
+        },
+        "every control's creation reported");
+    UnhookWinEvent(hook);
+    reportedCreations = nullptr;
+    EXPECT_EQ(controls, expected);
+}
+
 TEST_F(MainWindowTest, TabOrderRunsDownTheBoxesToTheSpinEdit) {
     Start();
     std::vector<std::wstring> order;

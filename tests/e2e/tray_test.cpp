@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "harness/fake_notification_area.h"
 #include "harness/tray_fixture.h"
 
 namespace e2e {
@@ -271,6 +273,50 @@ TEST_F(TrayTest, TaskbarCreatedBringsALostIconBack) {
     Settle();
     EXPECT_EQ(KnobPixelsOnScreen(), knob);
 }
+
+TEST_F(TrayTest, MinimisingPutsALostIconBack) {
+    Start();
+    ASSERT_TRUE(WaitFor(IconOnScreen, "the icon in the notification area"));
+    ShellForgetsIcon(Tray());
+    ASSERT_TRUE(WaitFor([] { return !IconOnScreen(); }, "the icon lost"));
+
+    Konfiguration();
+    ASSERT_TRUE(WaitShown());
+    PostMessageW(Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitShown(false));
+    EXPECT_TRUE(WaitFor(IconOnScreen, "the icon back"));
+}
+
+// The shell's answer (true: yes) to every call: each step makes its one call whatever the shell said before.
+class NotificationCallsTest : public TrayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NotificationCallsTest, EachStepMakesItsOneCallWhateverTheShellAnswered) {
+    FakeNotificationArea shell(GetParam());
+    ASSERT_TRUE(shell.InFront());
+    Program& running = Start();
+    const HWND tray = Tray();
+    std::vector<std::string> expected{"NIM_ADD"};
+    const auto callsAsExpected = [&] { return WaitFor([&] { return shell.CallsFor(tray) == expected; }, "the calls"); };
+    EXPECT_TRUE(callsAsExpected()) << "at start";
+    for (const char* minimise : {"first minimise", "second minimise"}) {
+        SCOPED_TRACE(minimise);
+        Konfiguration();
+        ASSERT_TRUE(WaitShown());
+        PostMessageW(Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(WaitShown(false));
+        expected.push_back("NIM_ADD");
+        EXPECT_TRUE(callsAsExpected());
+    }
+    Beenden();
+    EXPECT_EQ(running.WaitForExit(), std::optional<DWORD>(0));
+    expected.push_back("NIM_DELETE");
+    EXPECT_EQ(shell.CallsFor(tray), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrayTest, NotificationCallsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ShellSaysYes" : "ShellSaysNo";
+                         });
 
 TEST_F(TrayTest, TaskbarCreatedAfterBeendenAddsNoIcon) {
     Program& running = Start();

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "adapter_descriptors.h"
 #include "command_process.h"
+#include "scratch.h"
 #include "testbed.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr const char* kLongerOutputDescriptor =
 std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST(SetCommand, WritesExactlyTheReportOfTheOptionsNamed) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     const int node = bed.NodeFd(0);
@@ -53,6 +56,7 @@ TEST(SetCommand, WritesExactlyTheReportOfTheOptionsNamed) {
 }
 
 TEST(SetCommand, SendsEveryFirstButtonChannelAsItsByte) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     const int node = bed.NodeFd(0);
@@ -64,6 +68,7 @@ TEST(SetCommand, SendsEveryFirstButtonChannelAsItsByte) {
 }
 
 TEST(SetCommand, RefusesBadArgumentsWithTheUsageAndWritesNothing) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     const int node = bed.NodeFd(0);
@@ -89,6 +94,7 @@ TEST(SetCommand, RefusesBadArgumentsWithTheUsageAndWritesNothing) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(ReadArrived(node, 3), "");
     }
+    EXPECT_FALSE(std::filesystem::exists(home.ConfigFile()));
 }
 
 struct RefusalCase {
@@ -100,6 +106,7 @@ struct RefusalCase {
 };
 
 TEST(SetCommand, WritesNothingWithoutExactlyOneAdapter) {
+    const ScratchConfigHome home;
     const std::string adapter = kAdapterDescriptor;
     const std::string cutShort = "05 01 09 04 A1 01 09 30 15 00 26 FF";
     const RefusalCase cases[] = {
@@ -128,9 +135,11 @@ TEST(SetCommand, WritesNothingWithoutExactlyOneAdapter) {
         EXPECT_EQ(result.out, "");
         for (const auto& device : c.devices) EXPECT_EQ(ReadArrived(bed.NodeFd(device.number), 3), "");
     }
+    EXPECT_FALSE(std::filesystem::exists(home.ConfigFile()));
 }
 
 TEST(SetCommand, WritesToTheAdapterNamedAmongSeveral) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     bed.AddHidraw({1, kAdapterDescriptor});
@@ -141,6 +150,7 @@ TEST(SetCommand, WritesToTheAdapterNamedAmongSeveral) {
 }
 
 TEST(SetCommand, NodeWithoutWritePermissionIsRefusedWithTheFix) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     const int node = bed.NodeFd(0);
@@ -155,9 +165,11 @@ TEST(SetCommand, NodeWithoutWritePermissionIsRefusedWithTheFix) {
               "tarvik-rc udev-rule | sudo tee /etc/udev/rules.d/70-tarvik-rc.rules\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(ReadArrived(node, 3), "");
+    EXPECT_FALSE(std::filesystem::exists(home.ConfigFile()));
 }
 
 TEST(SetCommand, WriteThatFailsIsReportedAndNotClaimed) {
+    const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     bed.RedirectNode(0, "/dev/full");
@@ -165,6 +177,7 @@ TEST(SetCommand, WriteThatFailsIsReportedAndNotClaimed) {
     EXPECT_EQ(result.exitCode, 6);
     EXPECT_EQ(result.err, "tarvik-rc: writing 00 40 0C to /dev/hidraw0 failed: No space left on device\n");
     EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(home.ConfigFile()));
 }
 
 }  // namespace

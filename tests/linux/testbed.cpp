@@ -3,11 +3,11 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
+#include <umockdev.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -29,8 +29,9 @@ std::string HexWithoutBlanks(const std::string& hex) {
 void Add(UMockdevTestbed* testbed, const std::string& description) {
     GError* error = nullptr;
     if (!umockdev_testbed_add_from_string(testbed, description.c_str(), &error)) {
-        ADD_FAILURE() << "testbed refused the device: " << (error ? error->message : "?");
+        const std::string why = error ? error->message : "?";
         g_clear_error(&error);
+        throw std::runtime_error("testbed refused the device: " + why);
     }
 }
 
@@ -102,5 +103,7 @@ std::string ReadArrived(int fd, std::size_t count) {
 }
 
 void WriteAll(int fd, const std::string& bytes) {
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("the fake node took fewer bytes than written");
+    }
 }

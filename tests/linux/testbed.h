@@ -1,8 +1,9 @@
 #pragma once
 
-#include <umockdev.h>
-
 #include <string>
+
+// umockdev's header stays out of the tests: its GLib headers clash with Qt's keywords.
+typedef struct _UMockdevTestbed UMockdevTestbed;
 
 // One fake sysfs and /dev for a test, as umockdev's preload library shows them to this process and to the
 // tarvik-rc processes it starts.
@@ -37,6 +38,8 @@ private:
     UMockdevTestbed* testbed_;
     std::string root_;
 };
+
+// Failures to set the testbed up are thrown as std::runtime_error; both test frameworks report them.
 
 // Bytes that arrive at `fd` within a short while, up to `count`.
 std::string ReadArrived(int fd, std::size_t count);

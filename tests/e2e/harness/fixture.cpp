@@ -9,7 +9,9 @@ namespace {
 
 std::vector<std::wstring> BoxCaptionsAnd(std::initializer_list<std::wstring> more) {
     std::vector<std::wstring> captions;
-    for (const design::OptionBoxDesign& box : design::kOptionBoxes) captions.push_back(box.control.caption);
+    for (std::size_t bit = 0; bit < design::kOptionBoxes.size(); ++bit) {
+        captions.push_back(design::Caption(design::OptionBit(bit)));
+    }
     captions.insert(captions.end(), more);
     return captions;
 }

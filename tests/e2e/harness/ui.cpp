@@ -125,6 +125,7 @@ RECT PrimaryWorkArea() {
 std::wstring ControlName(HWND window) {
     const std::wstring className = ClassOf(window);
     if (className == L"Edit") return L"spin edit";
+    if (className == L"msctls_updown32") return L"spin edit buttons";
     if (className == L"TTarvikMainForm") return L"main window";
     if (className == L"TApplication") return L"application window";
     return TextOf(window);

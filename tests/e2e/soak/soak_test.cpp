@@ -142,8 +142,8 @@ TEST_F(SoakTest, TenThousandChangesArriveExactlyOnceInOrder) {
     Program& running = Start();
     ASSERT_TRUE(WaitShown());
     std::vector<HWND> boxes;
-    for (const design::OptionBoxDesign& box : design::kOptionBoxes) {
-        boxes.push_back(Control(box.control.caption));
+    for (std::size_t bit = 0; bit < design::kOptionBoxes.size(); ++bit) {
+        boxes.push_back(Control(design::Caption(design::OptionBit(bit))));
     }
     std::array<bool, 8> ticked{};
     int channel = 12;

@@ -1,0 +1,207 @@
+// tarvik-rc-gui beside a minimal Qt Widgets tray program, both with one simulated adapter present: start to
+// window shown, CPU with the window shown and a stream of 1,000 input reports a second, CPU in the tray (the
+// window closed) with the adapter held and still streaming, peak RSS. Prints the rows of a Markdown table.
+// Run inside an X display without a window manager, a session bus with a StatusNotifierWatcher, and
+// umockdev's preload library:
+//   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray [starts] [idle seconds]
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/process_usage.h"
+#include "bench/x11_windows.h"
+#include "tools/demo-adapter/demo_testbed.h"
+#include "tools/demo-adapter/stick_sweep.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kShowTimeout = std::chrono::seconds(10);
+constexpr auto kStreamInterval = std::chrono::microseconds(1000);
+constexpr double kSettleSeconds = 1.0;
+constexpr double kStreamSeconds = 10.0;
+
+// The adapter's end of the node: sends input reports and takes what the program writes.
+class AdapterEnd {
+public:
+    explicit AdapterEnd(int node) : node_(node) { ::fcntl(node_, F_SETFL, ::fcntl(node_, F_GETFL) | O_NONBLOCK); }
+
+    // One report per interval for `seconds`; while the program does not read, whole reports are left out.
+    void Stream(double seconds) {
+        timespec next{};
+        ::clock_gettime(CLOCK_MONOTONIC, &next);
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (unsent_.empty()) unsent_ = StickSweepReport(std::chrono::duration<double>(Clock::now() - start_).count(), 0);
+            const ssize_t written = ::write(node_, unsent_.data(), unsent_.size());
+            if (written > 0) unsent_.erase(0, static_cast<std::size_t>(written));
+            Drain();
+            next.tv_nsec += std::chrono::nanoseconds(kStreamInterval).count();
+            if (next.tv_nsec >= 1'000'000'000) {
+                next.tv_nsec -= 1'000'000'000;
+                ++next.tv_sec;
+            }
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        }
+    }
+    void Drain() {
+        char written[256];
+        while (::read(node_, written, sizeof written) > 0) {
+        }
+    }
+
+private:
+    int node_;
+    std::string unsent_;
+    Clock::time_point start_ = Clock::now();
+};
+
+class Program {
+public:
+    explicit Program(const char* path) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl(path, path, static_cast<char*>(nullptr));
+            std::perror(path);
+            ::_exit(127);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (Running()) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    bool Running() {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;
+        return pid_ > 0;
+    }
+
+private:
+    pid_t pid_;
+};
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Milliseconds from the start to the window being mapped; negative when it never showed.
+double StartToShown(const char* path, X11Windows& windows, AdapterEnd& adapter) {
+    const auto start = Clock::now();
+    Program program(path);
+    const bool shown = windows.WaitForMap(program.Pid(), start + kShowTimeout) != 0;
+    const double elapsed = Milliseconds(Clock::now() - start);
+    adapter.Drain();
+    return shown ? elapsed : -1;
+}
+
+struct LongRun {
+    bool shown = false;
+    bool hidden = false;
+    double streamPercent = 0;  // of one core
+    double trayMs = 0;
+    double peakKib = 0;
+};
+
+LongRun MeasureLongRun(const char* path, X11Windows& windows, AdapterEnd& adapter, int idleSeconds) {
+    LongRun run;
+    Program program(path);
+    const xcb_window_t window = windows.WaitForMap(program.Pid(), Clock::now() + kShowTimeout);
+    run.shown = window != 0;
+    if (!run.shown) return run;
+    adapter.Stream(kSettleSeconds);
+    const double streamStart = CpuNanoseconds(program.Pid());
+    adapter.Stream(kStreamSeconds);
+    run.streamPercent = (CpuNanoseconds(program.Pid()) - streamStart) / (kStreamSeconds * 1e9) * 100;
+    run.peakKib = PeakRssKib(program.Pid());
+
+    windows.Close(window);
+    // Closed, the window of a program without a tray icon ends it: there is no tray to measure then.
+    run.hidden = windows.WaitForUnmap(window, Clock::now() + kShowTimeout);
+    adapter.Stream(kSettleSeconds);
+    run.hidden = run.hidden && program.Running();
+    if (!run.hidden) return run;
+    const double trayStart = CpuNanoseconds(program.Pid());
+    adapter.Stream(idleSeconds);
+    run.trayMs = (CpuNanoseconds(program.Pid()) - trayStart) / 1e6;
+    run.peakKib = std::max(run.peakKib, PeakRssKib(program.Pid()));
+    return run;
+}
+
+std::string Figure(double value, bool measured, const char* format) {
+    if (!measured) return "not measured";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray [starts] [idle seconds]\n");
+        return 2;
+    }
+    const char* program = argv[1];
+    const char* reference = argv[2];
+    const int starts = argc > 3 ? std::atoi(argv[3]) : 20;
+    const int idleSeconds = argc > 4 ? std::atoi(argv[4]) : 60;
+    ::signal(SIGPIPE, SIG_IGN);
+
+    DemoTestbed bed;
+    const int node = bed.Plug();
+    if (node < 0) return 1;
+    AdapterEnd adapter(node);
+    X11Windows windows;
+
+    std::vector<double> programStarts;
+    std::vector<double> referenceStarts;
+    int notShown = 0;
+    for (int i = 0; i < starts; ++i) {
+        // Turn about, so that a slow stretch of the machine costs both the same.
+        for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
+            const double ms = StartToShown(ours ? program : reference, windows, adapter);
+            if (ms < 0) ++notShown;
+            else (ours ? programStarts : referenceStarts).push_back(ms);
+            // The session bus lets go of the single-instance name once the process is gone.
+            ::usleep(200'000);
+        }
+    }
+    const LongRun ours = MeasureLongRun(program, windows, adapter, idleSeconds);
+    const LongRun theirs = MeasureLongRun(reference, windows, adapter, idleSeconds);
+
+    const double programStart = Median(programStarts);
+    const double referenceStart = Median(referenceStarts);
+    std::printf("| start to window shown, adapter present, median of %d (ms) | %s | %s | %s |\n", starts,
+                Figure(programStart, !programStarts.empty(), "%.1f").c_str(),
+                Figure(referenceStart, !referenceStarts.empty(), "%.1f").c_str(),
+                Figure(programStart / referenceStart, !programStarts.empty() && !referenceStarts.empty(), "%.2f").c_str());
+    std::printf("| CPU with the window shown, 1,000 input reports/s over %.0f s (%% of one core) | %s | %s | - |\n",
+                kStreamSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
+                Figure(theirs.streamPercent, theirs.shown, "%.2f").c_str());
+    std::printf("| CPU in the tray over %d s, adapter held and streaming (ms) | %s | %s | - |\n", idleSeconds,
+                Figure(ours.trayMs, ours.hidden, "%.1f").c_str(), Figure(theirs.trayMs, theirs.hidden, "%.1f").c_str());
+    std::printf("| peak RSS (KiB) | %s | %s | %s |\n", Figure(ours.peakKib, ours.shown, "%.0f").c_str(),
+                Figure(theirs.peakKib, theirs.shown, "%.0f").c_str(),
+                Figure(ours.peakKib / theirs.peakKib, ours.shown && theirs.shown, "%.2f").c_str());
+    if (notShown > 0) std::printf("\n%d of %d starts showed no window within 10 s.\n", notShown, 2 * starts);
+    if (!ours.hidden && ours.shown) std::printf("\nClosing tarvik-rc-gui's window did not hide it: no tray figure.\n");
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/config_report.h"
+
+namespace core {
+
+// What both Linux programs remember between runs: the configuration last set, and whether it is sent to an
+// adapter when one is taken.
+struct SavedConfig {
+    AdapterOptions options;    // the design state when nothing is saved
+    bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
+
+    bool operator==(const SavedConfig&) const = default;
+};
+
+struct ParsedConfig {
+    SavedConfig config;        // the design state when `problem` is set
+    std::string problem;       // empty when the text was a valid file; else one line saying what is wrong
+};
+
+// The file's first line; a file without it is someone else's.
+inline constexpr std::string_view kSavedConfigFirstLine = "# tarvik-rc configuration";
+// A real file is about a hundred bytes; anything beyond this is not one.
+inline constexpr std::size_t kSavedConfigMaxBytes = 16 * 1024;
+
+// The text is one `key = value` per line after the first line; blank lines and lines starting with '#' are
+// ignored, a key that is missing keeps its design value. It is refused as a whole, with the design state and
+// one problem line, when it is longer than kSavedConfigMaxBytes, is not UTF-8 text (control characters other
+// than tab and line ends), has another first line, or has a line that is not `key = value`, an unknown or
+// repeated key, or a value the key does not take.
+ParsedConfig ParseSavedConfig(std::string_view text);
+
+// Every key, in the order of kSavedKeys; what ParseSavedConfig reads back as the same configuration.
+std::string FormatSavedConfig(const SavedConfig& config);
+
+}  // namespace core

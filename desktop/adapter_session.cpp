@@ -1,0 +1,155 @@
+#include "desktop/adapter_session.h"
+
+#include <fcntl.h>
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+
+#include "linux/hidraw_write.h"
+#include "linux/permission_fix.h"
+#include "linux/unique_fd.h"
+
+namespace {
+
+// Whether this user may open the node as the program does: for reading and for writing.
+bool Permitted(const std::string& node) {
+    const tarvik::UniqueFd fd(::open(node.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    return fd || (errno != EACCES && errno != EPERM);
+}
+
+}  // namespace
+
+AdapterSession::AdapterSession(QObject* parent)
+    : QObject(parent), context_(udev_new()), monitor_(context_.get()) {
+    if (monitor_.Valid()) {
+        monitorNotifier_ = new QSocketNotifier(monitor_.Fd(), QSocketNotifier::Read, this);
+        connect(monitorNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnMonitorEvent);
+    }
+}
+
+AdapterSession::~AdapterSession() = default;
+
+void AdapterSession::Start() {
+    present_ = tarvik::FindAdapters(context_.get()).adapters;
+    if (present_.empty()) {
+        emit changed();
+    } else {
+        Take(0);
+    }
+}
+
+void AdapterSession::Take(std::size_t index) {
+    if (index >= present_.size()) return;
+    Release();
+    taken_ = index;
+    access_ = Permitted(present_[index].node) ? Access::Held : Access::PermissionDenied;
+    if (access_ == Access::Held && reading_) OpenReader();
+    emit changed();
+    if (access_ == Access::Held) emit taken();
+}
+
+void AdapterSession::Release() {
+    delete readNotifier_;
+    readNotifier_ = nullptr;
+    reader_.reset();
+    taken_.reset();
+    access_ = Access::None;
+}
+
+void AdapterSession::SetReading(bool wanted) {
+    if (wanted == reading_) return;
+    reading_ = wanted;
+    if (!wanted) {
+        delete readNotifier_;
+        readNotifier_ = nullptr;
+        reader_.reset();
+    } else if (access_ == Access::Held) {
+        OpenReader();
+    }
+}
+
+void AdapterSession::OpenReader() {
+    reader_ = std::make_unique<tarvik::AdapterReader>(present_[*taken_]);
+    if (reader_->Result() != tarvik::AdapterReader::Opened::Yes) {
+        reader_.reset();
+        return;
+    }
+    readNotifier_ = new QSocketNotifier(reader_->Fd(), QSocketNotifier::Read, this);
+    connect(readNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnReadable);
+}
+
+void AdapterSession::OnReadable() {
+    const tarvik::AdapterReader::Reading reading = reader_->Read();
+    if (reading.gone || reading.error != 0) {
+        // Its removal comes on the monitor; until then nothing more is read.
+        readNotifier_->setEnabled(false);
+        return;
+    }
+    const core::ReportLayout& layout = reader_->Held().layout;
+    for (const auto& report : reading.reports) emit channelsRead(core::ReadChannels(layout, report));
+}
+
+void AdapterSession::OnMonitorEvent() {
+    const tarvik::AdapterEvent event = monitor_.Receive();
+    switch (event.kind) {
+        case tarvik::AdapterEvent::Kind::AdapterAdded:
+            for (const auto& adapter : present_) {
+                if (adapter.syspath == event.adapter->syspath) return;
+            }
+            present_.push_back(*event.adapter);
+            if (!taken_) {
+                Take(present_.size() - 1);
+            } else {
+                emit changed();
+            }
+            return;
+        case tarvik::AdapterEvent::Kind::HidrawRemoved:
+            for (std::size_t i = 0; i < present_.size(); ++i) {
+                if (present_[i].syspath != event.syspath) continue;
+                const bool wasTaken = taken_ == i;
+                const std::optional<std::size_t> taken = taken_;
+                if (wasTaken) Release();
+                present_.erase(present_.begin() + static_cast<std::ptrdiff_t>(i));
+                if (wasTaken) {
+                    if (!present_.empty()) {
+                        Take(0);
+                        return;
+                    }
+                } else if (taken && *taken > i) {
+                    taken_ = *taken - 1;
+                }
+                emit changed();
+                return;
+            }
+            return;
+        case tarvik::AdapterEvent::Kind::Other:
+            return;
+    }
+}
+
+QString AdapterSession::PermissionLine(const std::string& node) {
+    return tr("Keine Berechtigung für %1: Regel installieren mit  %2  und den Adapter neu einstecken")
+        .arg(QString::fromStdString(node), QString::fromLatin1(tarvik::kInstallRuleCommand));
+}
+
+QString AdapterSession::Send(const core::AdapterOptions& options) {
+    if (access_ != Access::Held) return {};
+    const core::ConfigReport report = core::EncodeConfigReport(options);
+    const std::string& node = present_[*taken_].node;
+    const tarvik::WriteOutcome outcome = tarvik::WriteReport(node, report);
+    switch (outcome.result) {
+        case tarvik::WriteResult::Written:
+            return {};
+        case tarvik::WriteResult::PermissionDenied:
+            return PermissionLine(node);
+        case tarvik::WriteResult::ShortWrite:
+            return tr("%1 hat nur %2 von 3 Bytes angenommen").arg(QString::fromStdString(node)).arg(outcome.written);
+        case tarvik::WriteResult::OpenFailed:
+        case tarvik::WriteResult::WriteFailed:
+            break;
+    }
+    return tr("Senden an %1 fehlgeschlagen: %2")
+        .arg(QString::fromStdString(node), QString::fromLocal8Bit(std::strerror(outcome.error)));
+}

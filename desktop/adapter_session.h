@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/channel_state.h"
+#include "core/config_report.h"
+#include "linux/adapter_discovery.h"
+#include "linux/adapter_monitor.h"
+#include "linux/adapter_reader.h"
+#include "linux/udev_handles.h"
+
+class QSocketNotifier;
+
+// The adapters present and the one held, followed on the udev monitor; the held one's input reports while
+// reading is wanted. Every descriptor waits on a QSocketNotifier: nothing runs while nothing happens.
+class AdapterSession : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Access { None, Held, PermissionDenied };
+
+    explicit AdapterSession(QObject* parent = nullptr);
+    ~AdapterSession() override;
+
+    // Scans for adapters and takes the first; events that come during the scan are not missed.
+    void Start();
+
+    const std::vector<tarvik::Adapter>& Present() const { return present_; }
+    // The index in Present() of the adapter taken, held or refused.
+    std::optional<std::size_t> Taken() const { return taken_; }
+    Access State() const { return access_; }
+
+    void Take(std::size_t index);
+    // Input reports are read only while wanted (the window is shown).
+    void SetReading(bool wanted);
+
+    // Sends the whole configuration as one report; an empty text when it was written or no adapter is held,
+    // else the one line that says why not.
+    QString Send(const core::AdapterOptions& options);
+
+    // The line for a node this user may not open: the command that installs the rule, and re-plugging.
+    static QString PermissionLine(const std::string& node);
+
+signals:
+    // The list of adapters, the one taken or its access changed.
+    void changed();
+    // An adapter was taken and may be written (at start, on plug, by the selector); after changed().
+    void taken();
+    void channelsRead(const core::ChannelState& state);
+
+private:
+    void OnMonitorEvent();
+    void OnReadable();
+    void Release();
+    void OpenReader();
+
+    tarvik::UniqueUdev context_;
+    tarvik::AdapterMonitor monitor_;
+    QSocketNotifier* monitorNotifier_ = nullptr;
+    std::vector<tarvik::Adapter> present_;
+    std::optional<std::size_t> taken_;
+    Access access_ = Access::None;
+    bool reading_ = false;
+    std::unique_ptr<tarvik::AdapterReader> reader_;
+    QSocketNotifier* readNotifier_ = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include "core/channel_state.h"
+
+// The adapter's channels as a game sees them: a bar per axis, a lamp per button. However fast reports come,
+// it repaints at most once per frame of the screen it is on.
+class ChannelView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ChannelView(QWidget* parent = nullptr);
+
+    void Show(const core::ChannelState& state);
+    void Clear();
+    const core::ChannelState& Shown() const { return state_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void NextFrame();
+
+    core::ChannelState state_;
+    QTimer frame_;  // runs only while reports keep coming
+    bool dirty_ = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "core/option_captions.h"
+
+// The window's design: the nine option controls as the Windows program has them, by their component names, in
+// bit order and tab order; the German captions are the source texts that the English translation replaces.
+namespace design {
+
+struct OptionBoxDesign {
+    const char* name;
+    const wchar_t* caption;
+};
+
+inline constexpr std::array<OptionBoxDesign, 8> kOptionBoxes{{
+    {"Inv1", core::kOptionCaptions[0]},
+    {"Inv2", core::kOptionCaptions[1]},
+    {"Inv3", core::kOptionCaptions[2]},
+    {"Inv4", core::kOptionCaptions[3]},
+    {"Inv5", core::kOptionCaptions[4]},
+    {"CH1_2", core::kOptionCaptions[5]},
+    {"CH3_4", core::kOptionCaptions[6]},
+    {"CH12_34", core::kOptionCaptions[7]},
+}};
+
+inline constexpr OptionBoxDesign kFromChannel{"FromChannel", core::kFromChannelCaption};
+inline constexpr const char* kChannelToButtons = "ChannelToButtons";
+inline constexpr OptionBoxDesign kToButtons{"ToButtons", core::kToButtonsCaption};
+
+// The context in which the translation finds the captions.
+inline constexpr const char* kCaptionContext = "MainWindow";
+
+}  // namespace design

@@ -1,0 +1,86 @@
+#include "desktop/session.h"
+
+#include <QApplication>
+#include <utility>
+
+#include "desktop/app_id.h"
+#include "desktop/main_window.h"
+
+namespace {
+
+// What the panel and the session's autostart list call the program.
+const QString kName = QStringLiteral("Tarvik RC");
+
+}  // namespace
+
+Session::Session(MainWindow& window, QDBusConnection bus, Autostart autostart, QObject* parent)
+    : QObject(parent), window_(window), autostart_(std::move(autostart)) {
+    menu_.addAction(tr("Konfiguration..."), this, &Session::showWindow);
+    menu_.addAction(tr("Beenden"), qApp, &QCoreApplication::quit);
+    window_.setStartWithSession(autostart_.isEnabled());
+    connect(&window_, &MainWindow::startWithSessionToggled, this, &Session::setStartWithSession);
+    connect(&window_, &MainWindow::adapterHeldChanged, this, &Session::followAdapter);
+    if (!bus.isConnected()) {
+        return;
+    }
+    tray_ = new tray::TrayIcon(bus, QString::fromLatin1(kAppId), kName, &menu_, this);
+    connect(tray_, &tray::TrayIcon::activated, this, &Session::toggleWindow);
+    connect(tray_, &tray::TrayIcon::secondaryActivated, this, &Session::showWindow);
+    connect(tray_, &tray::TrayIcon::stateChanged, this, &Session::followTray);
+}
+
+void Session::start(bool startHidden) {
+    if (!startHidden || trayState() == tray::TrayIcon::State::Absent) {
+        window_.show();
+    }
+}
+
+tray::TrayIcon::State Session::trayState() const {
+    return tray_ ? tray_->state() : tray::TrayIcon::State::Absent;
+}
+
+void Session::showWindow() {
+    shownByPlug_ = false;
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void Session::toggleWindow() {
+    if (window_.isVisible() && !window_.isMinimized()) {
+        window_.hide();
+    } else {
+        showWindow();
+    }
+}
+
+// Without an icon, a hidden window could not be reached again: it shows, and closing it ends the program.
+void Session::followTray(tray::TrayIcon::State state) {
+    window_.setClosingHides(state == tray::TrayIcon::State::Showing);
+    if (state == tray::TrayIcon::State::Absent && window_.isHidden()) {
+        showWindow();
+    }
+}
+
+// The window comes up for a plugged adapter while it waits in the tray, and goes back when that adapter goes.
+void Session::followAdapter(bool held) {
+    const bool inTray = trayState() == tray::TrayIcon::State::Showing;
+    if (held && inTray && window_.isHidden()) {
+        showWindow();
+        shownByPlug_ = true;
+    } else if (!held && std::exchange(shownByPlug_, false) && inTray) {
+        window_.hide();
+    }
+}
+
+void Session::setStartWithSession(bool on) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString error =
+        on ? autostart_.enable(Autostart::EntryText(program, QString::fromLatin1(kAppId), kName))
+           : autostart_.disable();
+    if (!error.isEmpty()) {
+        qWarning("tarvik-rc-gui: %s", qPrintable(error));
+        window_.setStartWithSession(autostart_.isEnabled());
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QMenu>
+#include <QObject>
+
+#include "desktop/autostart.h"
+#include "desktop/tray/tray_icon.h"
+
+class MainWindow;
+
+// Ties the window to the tray icon and the autostart entry: a left click on the icon shows or hides the
+// window, closing it hides it while the icon shows and ends the program when there is none, a plugged
+// adapter brings the window up while it waits in the tray, and the window's "start with the session" box
+// writes or removes the autostart entry.
+class Session : public QObject {
+    Q_OBJECT
+
+public:
+    // A bus that is not connected means no tray icon: the window stays and closing it quits.
+    Session(MainWindow& window, QDBusConnection bus, Autostart autostart, QObject* parent = nullptr);
+
+    // Shows the window, unless startHidden and a panel can show the icon.
+    void start(bool startHidden);
+    tray::TrayIcon::State trayState() const;
+
+public slots:
+    // "Konfiguration..." in the tray menu and a second start of the program.
+    void showWindow();
+
+private:
+    void toggleWindow();
+    void followTray(tray::TrayIcon::State state);
+    void followAdapter(bool held);
+    // A failure is one line on stderr, and the box shows what is on disk.
+    void setStartWithSession(bool on);
+
+    MainWindow& window_;
+    Autostart autostart_;
+    QMenu menu_;
+    tray::TrayIcon* tray_ = nullptr;
+    bool shownByPlug_ = false;
+};

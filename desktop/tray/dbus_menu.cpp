@@ -1,0 +1,106 @@
+#include "desktop/tray/dbus_menu.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace tray {
+
+namespace {
+
+// Qt marks the mnemonic with '&', dbusmenu with '_'.
+QString DBusMenuLabel(QString text) {
+    text.replace(QLatin1Char('_'), QLatin1String("__"));
+    QString label;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                label += QLatin1Char('&');
+                ++i;
+            } else {
+                label += QLatin1Char('_');
+            }
+        } else {
+            label += text[i];
+        }
+    }
+    return label;
+}
+
+}  // namespace
+
+DBusMenu::DBusMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {
+    for (QAction* action : menu_->actions()) {
+        connect(action, &QAction::changed, this, [this] { emit LayoutUpdated(++revision_, 0); });
+    }
+}
+
+QString DBusMenu::textDirection() const {
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+}
+
+uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                         MenuLayoutItem& layout) {
+    layout = {parentId, {}, {}};
+    if (parentId == 0) {
+        layout.properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+        if (recursionDepth != 0) {
+            const auto actions = menu_->actions();
+            for (int index = 0; index < actions.size(); ++index) {
+                layout.children.append({index + 1, propertiesOf(*actions[index], propertyNames), {}});
+            }
+        }
+    } else if (const QAction* action = actionOf(parentId)) {
+        layout.properties = propertiesOf(*action, propertyNames);
+    }
+    return revision_;
+}
+
+QList<MenuItemProperties> DBusMenu::GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames) {
+    QList<MenuItemProperties> items;
+    for (int id : ids) {
+        if (const QAction* action = actionOf(id)) {
+            items.append({id, propertiesOf(*action, propertyNames)});
+        }
+    }
+    return items;
+}
+
+void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
+    QAction* action = actionOf(id);
+    if (action && eventId == QLatin1String("clicked") && action->isEnabled()) {
+        // After the reply: the action may end the program.
+        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    }
+}
+
+bool DBusMenu::AboutToShow(int) { return false; }
+
+QAction* DBusMenu::actionOf(int id) const {
+    const auto actions = menu_->actions();
+    return id >= 1 && id <= actions.size() ? actions[id - 1] : nullptr;
+}
+
+// Only what differs from dbusmenu's defaults (enabled, visible, a standard item) is sent.
+QVariantMap DBusMenu::propertiesOf(const QAction& action, const QStringList& names) const {
+    QVariantMap properties;
+    if (action.isSeparator()) {
+        properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
+    } else {
+        properties.insert(QStringLiteral("label"), DBusMenuLabel(action.text()));
+    }
+    if (!action.isEnabled()) {
+        properties.insert(QStringLiteral("enabled"), false);
+    }
+    if (!action.isVisible()) {
+        properties.insert(QStringLiteral("visible"), false);
+    }
+    if (!names.isEmpty()) {
+        for (auto it = properties.begin(); it != properties.end();) {
+            it = names.contains(it.key()) ? std::next(it) : properties.erase(it);
+        }
+    }
+    return properties;
+}
+
+}  // namespace tray

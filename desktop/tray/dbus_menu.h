@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDBusVariant>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include "desktop/tray/dbus_types.h"
+
+class QAction;
+class QMenu;
+
+namespace tray {
+
+// A flat QMenu as com.canonical.dbusmenu, exported at /MenuBar: panels read its layout and send clicks back.
+// Item ids are the actions' positions counted from 1; 0 is the root.
+class DBusMenu : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
+    Q_PROPERTY(uint Version READ version CONSTANT)
+    Q_PROPERTY(QString TextDirection READ textDirection CONSTANT)
+    Q_PROPERTY(QString Status READ status CONSTANT)
+
+public:
+    static constexpr char kObjectPath[] = "/MenuBar";
+
+    DBusMenu(QMenu* menu, QObject* parent);
+
+    uint version() const { return 3; }
+    QString textDirection() const;
+    QString status() const { return QStringLiteral("normal"); }
+
+public slots:
+    Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                                tray::MenuLayoutItem& layout);
+    Q_SCRIPTABLE QList<tray::MenuItemProperties> GetGroupProperties(const QList<int>& ids,
+                                                                    const QStringList& propertyNames);
+    Q_SCRIPTABLE void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
+    Q_SCRIPTABLE bool AboutToShow(int id);
+
+signals:
+    Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
+
+private:
+    QAction* actionOf(int id) const;
+    QVariantMap propertiesOf(const QAction& action, const QStringList& names) const;
+
+    QMenu* menu_;
+    uint revision_ = 1;
+};
+
+}  // namespace tray

@@ -1,0 +1,40 @@
+#include "linux/adapter_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarvik {
+
+AdapterReader::AdapterReader(Adapter adapter)
+    : adapter_(std::move(adapter)),
+      framer_(adapter_.layout),
+      fd_(::open(adapter_.node.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
+    if (fd_) {
+        opened_ = Opened::Yes;
+    } else {
+        error_ = errno;
+        opened_ = error_ == EACCES || error_ == EPERM ? Opened::PermissionDenied : Opened::Gone;
+    }
+}
+
+AdapterReader::Reading AdapterReader::Read() {
+    Reading reading;
+    std::vector<std::uint8_t> buffer(framer_.WantedBytes());
+    const ssize_t got = ::read(fd_.Get(), buffer.data(), buffer.size());
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return reading;
+    if (got == 0 || (got < 0 && (errno == ENODEV || errno == EIO))) {
+        reading.gone = true;
+        return reading;
+    }
+    if (got < 0) {
+        reading.error = errno;
+        return reading;
+    }
+    buffer.resize(static_cast<std::size_t>(got));
+    reading.reports = framer_.Feed(buffer);
+    return reading;
+}
+
+}  // namespace tarvik

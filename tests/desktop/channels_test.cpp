@@ -1,0 +1,97 @@
+// The channels live: bars and lamps follow the adapter's input reports while the window is shown.
+#include <QEvent>
+#include <QTest>
+
+#include "desktop/channel_view.h"
+#include "desktop/main_window.h"
+#include "test_classes.h"
+#include "window_driver.h"
+
+namespace {
+
+std::vector<int> Axes(const ChannelView& view) {
+    std::vector<int> values;
+    for (const auto& axis : view.Shown().axes) values.push_back(axis.value);
+    return values;
+}
+
+std::string Lamps(const ChannelView& view) {
+    std::string lamps;
+    for (const bool on : view.Shown().buttons) lamps += on ? '#' : '.';
+    return lamps;
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+class ChannelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void BarsFollowReplayedReportsAsAGameSeesThem() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        const ChannelView& view = *window.Channels();
+
+        const struct {
+            const char* name;
+            std::string report;
+            std::vector<int> axes;
+            const char* lamps;
+        } cases[] = {
+            {"start state", InputReport(100, 900, 511, 0, 1023, 0x00), {100, 900, 511, 0, 1023}, "........"},
+            {"X and Y inverted", InputReport(923, 123, 511, 0, 1023, 0x00), {923, 123, 511, 0, 1023}, "........"},
+            {"channels 1 and 2 swapped", InputReport(900, 100, 511, 0, 1023, 0x00), {900, 100, 511, 0, 1023}, "........"},
+            {"pairs swapped", InputReport(511, 0, 100, 900, 1023, 0x00), {511, 0, 100, 900, 1023}, "........"},
+            {"buttons from channel 5", InputReport(100, 900, 511, 0, 0, 0x05), {100, 900, 511, 0, 0}, "#.#....."},
+        };
+        for (const auto& c : cases) {
+            WriteAll(bed.NodeFd(0), c.report);
+            QTRY_VERIFY2(Axes(view) == c.axes, c.name);
+            QCOMPARE(Lamps(view), std::string(c.lamps));
+        }
+        QCOMPARE(view.Shown().axes.front().name, std::string("X"));
+        QCOMPARE(view.Shown().axes.back().name, std::string("Ry"));
+    }
+
+    void ReadsNothingWhileHiddenAndRepaintsPerFrameNotPerReport() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        const ChannelView& view = *window.Channels();
+        WriteAll(bed.NodeFd(0), InputReport(1, 2, 3, 4, 5, 0));
+        QTRY_VERIFY(Axes(view) == (std::vector<int>{1, 2, 3, 4, 5}));
+
+        window.hide();
+        WriteAll(bed.NodeFd(0), InputReport(9, 9, 9, 9, 9, 0));
+        QTest::qWait(200);
+        QVERIFY(Axes(view) == (std::vector<int>{1, 2, 3, 4, 5}));
+        window.show();
+
+        PaintCounter counter;
+        window.Channels()->installEventFilter(&counter);
+        constexpr int kReports = 300;
+        std::string burst;
+        for (int i = 0; i < kReports; ++i) burst += InputReport(i, 0, 0, 0, 0, 0);
+        WriteAll(bed.NodeFd(0), burst);
+        QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports - 1);
+        QTest::qWait(50);
+        QVERIFY2(counter.paints < kReports / 4, qPrintable(QString::number(counter.paints)));
+    }
+};
+
+static RegisterTestClass<ChannelsTest> registered;
+#include "channels_test.moc"

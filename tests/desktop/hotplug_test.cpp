@@ -1,0 +1,145 @@
+// Plug, unplug and re-plug; other devices; several adapters; no permission; a refused write.
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include "desktop/main_window.h"
+#include "linux/permission_fix.h"
+#include "test_classes.h"
+#include "window_driver.h"
+
+class HotplugTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FollowsPlugUnplugAndReplugOfTheAdapterOnly() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        MainWindow window;
+        window.show();
+        QSignalSpy held(&window, &MainWindow::adapterHeldChanged);
+        QVERIFY(OptionsDisabled(window));
+
+        const std::string other = bed.AddHidraw({1, "05 01 09 02 A1 01 C0", 0x2000});  // a mouse
+        const std::string adapter = bed.AddHidraw({0, kAdapterDescriptor});
+        bed.Uevent(other, "add");
+        bed.Uevent(adapter, "add");
+        QTRY_VERIFY(OptionsEnabled(window));
+        QCOMPARE(held.count(), 1);
+        QCOMPARE(held.at(0).at(0).toBool(), true);
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
+
+        Tick(window.OptionBox(1));
+        QCOMPARE(Written(bed, 0, 1), std::string("00 02 0C"));
+
+        bed.Unplug(other);  // another device going changes nothing
+        QTest::qWait(100);
+        QVERIFY(OptionsEnabled(window));
+        QCOMPARE(held.count(), 1);
+
+        bed.Unplug(adapter);
+        QTRY_VERIFY(OptionsDisabled(window));
+        QCOMPARE(held.count(), 2);
+        QCOMPARE(held.at(1).at(0).toBool(), false);
+        QVERIFY(window.OptionBox(1)->isChecked());  // the configuration stays in the window
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("No adapter plugged in"));
+
+        // Plugged in again, on another port: it is a new node, and it gets the configuration set before.
+        bed.Uevent(bed.AddHidraw({2, kAdapterDescriptor}), "add");
+        QTRY_VERIFY(OptionsEnabled(window));
+        QCOMPARE(held.count(), 3);
+        QCOMPARE(Written(bed, 2, 1), std::string("00 02 0C"));
+        Tick(window.OptionBox(0));
+        QCOMPARE(Written(bed, 2, 1), std::string("00 03 0C"));
+    }
+
+    void HoldsTheFirstOfSeveralAndSwitchesByTheSelector() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({2, kAdapterDescriptor, 0x1110, "A0042"});
+        bed.AddHidraw({3, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QComboBox* selector = window.AdapterSelector();
+        QVERIFY(selector->isVisible());
+        QCOMPARE(selector->count(), 2);
+        QCOMPARE(selector->itemText(0), QStringLiteral("/dev/hidraw2  usb 1-2  serial A0042"));
+        QCOMPARE(selector->itemText(1), QStringLiteral("/dev/hidraw3  usb 1-3"));
+        QCOMPARE(selector->currentIndex(), 0);
+
+        Tick(window.OptionBox(4));
+        QCOMPARE(Written(bed, 2, 1), std::string("00 10 0C"));
+        QCOMPARE(Written(bed, 3, 1), std::string());
+
+        QSignalSpy held(&window, &MainWindow::adapterHeldChanged);
+        selector->setCurrentIndex(1);
+        emit selector->activated(1);
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw3  usb 1-3"));
+        QCOMPARE(Written(bed, 3, 1), std::string("00 10 0C"));  // the one taken gets the configuration
+        Tick(window.OptionBox(4));
+        QCOMPARE(Written(bed, 3, 1), std::string("00 00 0C"));
+        QCOMPARE(Written(bed, 2, 1), std::string());
+        QCOMPARE(held.count(), 0);  // still holding one
+
+        bed.Unplug("/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/0003:07C0:1110.0003/hidraw/hidraw3");
+        QTRY_COMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw2  usb 1-2  serial A0042"));
+        QVERIFY(!selector->isVisible());
+        QVERIFY(OptionsEnabled(window));
+    }
+
+    void WithoutPermissionSaysHowToFixItAndStaysDisabled() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        QCOMPARE(::chmod("/dev/hidraw0", 0444), 0);
+        // Root may open anything: take the adapter as a user without write access (and without a
+        // configuration of its own, as the scratch one is root's).
+        const bool root = ::geteuid() == 0;
+        const EnvironmentVariable noConfig("XDG_CONFIG_HOME", std::string("/nonexistent"));
+        if (root) QCOMPARE(::seteuid(65534), 0);
+        MainWindow window;
+        if (root) QCOMPARE(::seteuid(0), 0);
+        window.show();
+        QVERIFY(OptionsDisabled(window));
+        QVERIFY(!window.HoldsAdapter());
+        const QString line = window.StatusLine()->text();
+        QVERIFY2(line.contains(QString::fromLatin1(tarvik::kInstallRuleCommand)), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("re-plug the adapter")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("/dev/hidraw0")), qPrintable(line));
+    }
+
+    void ARefusedWriteIsOneStatusLineAndTheControlsStay() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        bed.RedirectNode(0, "/dev/full");
+        Tick(window.OptionBox(2));
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("Sending to /dev/hidraw0 failed: No space left on device"));
+        QVERIFY(window.OptionBox(2)->isChecked());
+        QVERIFY(OptionsEnabled(window));
+
+        // The next change sends everything again.
+        QTemporaryDir scratch;
+        const QString taken = scratch.filePath(QStringLiteral("taken"));
+        QFile(taken).open(QIODevice::WriteOnly);
+        bed.RedirectNode(0, taken.toLocal8Bit().constData());
+        Tick(window.OptionBox(3));
+        QFile written(taken);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(Hex(written.readAll().toStdString()), std::string("00 0C 0C"));
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
+    }
+};
+
+static RegisterTestClass<HotplugTest> registered;
+#include "hotplug_test.moc"

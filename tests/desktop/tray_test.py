@@ -1,0 +1,206 @@
+"""The tray icon, the one-instance name and the start-up without a panel, on the real tarvik-rc-gui.
+
+Run by tray_session on a private session bus and X display: tray_test.py PROGRAM CASE OUTPUT_DIR.
+"""
+import os
+import subprocess
+import sys
+
+import dbus
+import dbus.mainloop.glib
+
+import png_file
+import x11_windows
+from tray_adapter import Testbed
+from tray_watcher import Item, Watcher, wait_for
+
+APP_ID = "org.tarvikrc.TarvikRC"
+# The menu as each language shows it: (LANG, configure label, quit label).
+LANGUAGES = [("de_DE.UTF-8", "Konfiguration...", "Beenden"), ("en_US.UTF-8", "Configure...", "Quit")]
+
+
+class Program:
+    def __init__(self, path, *arguments, lang="de_DE.UTF-8", **environment):
+        environment = dict(os.environ, LANG=lang, LC_ALL=lang, QT_QPA_PLATFORM="xcb", **environment)
+        self.process = subprocess.Popen([path, *arguments], env=environment, stderr=subprocess.PIPE, text=True)
+        self.error = ""
+
+    def visible(self):
+        return bool(x11_windows.visible_windows(self.process.pid))
+
+    def close_window(self):
+        for window in x11_windows.visible_windows(self.process.pid):
+            x11_windows.close(window)
+
+    def exit_code(self, timeout=10.0):
+        """The exit code once it has ended, or None while it still runs after timeout seconds."""
+        wait_for(lambda: self.process.poll() is not None, timeout)
+        return self.process.poll()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.error = self.process.stderr.read()
+        if self.error:
+            sys.stderr.write(f"[program's stderr]\n{self.error}")
+
+
+class Check:
+    def __init__(self):
+        self.failures = 0
+
+    def __call__(self, condition, what):
+        print(("ok   " if condition else "FAIL ") + what, flush=True)
+        self.failures += not condition
+        return condition
+
+
+def registered_item(bus, watcher, count=1):
+    """The count-th item once it has registered and has heard that a panel is there, else None."""
+    if not wait_for(lambda: len(watcher.items) >= count and watcher.host_answers >= count):
+        return None
+    item = Item(bus, *watcher.items[-1])
+    # A call answered after the watcher's answer: the program has read that answer by now.
+    item.properties()
+    return item
+
+
+def case_registers_and_quits(program, bus, check, output):
+    """The item registers with the properties a panel reads, and each language's quit ends the program with 0."""
+    watcher = Watcher(bus)
+    watcher.appear()
+    for lang, configure, quit_label in LANGUAGES:
+        run = Program(program, lang=lang)
+        try:
+            item = registered_item(bus, watcher, LANGUAGES.index((lang, configure, quit_label)) + 1)
+            if not check(item is not None, f"{lang}: the item registers with the watcher"):
+                continue
+            properties = item.properties()
+            check(properties["Id"] == APP_ID and properties["IconName"] == APP_ID, f"{lang}: Id and IconName {APP_ID}")
+            check(properties["Title"] == "Tarvik RC", f"{lang}: Title Tarvik RC")
+            check(properties["Category"] == "Hardware" and properties["Status"] == "Active",
+                  f"{lang}: Category Hardware, Status Active")
+            check(str(properties["Menu"]) == "/MenuBar" and not properties["ItemIsMenu"],
+                  f"{lang}: Menu /MenuBar, ItemIsMenu false")
+            pixmaps = [(int(w), int(h), bytes(data)) for w, h, data in properties["IconPixmap"]]
+            check([(w, h) for w, h, _ in pixmaps] == [(16, 16), (32, 32), (48, 48), (64, 64)]
+                  and all(len(data) == w * h * 4 for w, h, data in pixmaps), f"{lang}: IconPixmap 16 to 64, ARGB32")
+            check({"Id", "Title", "Category", "Status", "IconName", "IconPixmap", "ToolTip", "Menu", "ItemIsMenu"}
+                  <= item.introspected_properties().keys(), f"{lang}: Introspect lists the item's properties")
+            png_file.write_argb_png(os.path.join(output, "tray-icon.png"), *pixmaps[1])
+            labels = item.menu_labels()
+            check(list(labels) == [configure, quit_label], f"{lang}: menu {list(labels)}")
+            check(run.visible(), f"{lang}: started without --hidden, the window shows")
+            item.click(quit_label)
+            check(run.exit_code() == 0, f"{lang}: '{quit_label}' ends the program with exit code 0")
+        finally:
+            run.stop()
+
+
+def case_no_watcher(program, bus, check, output):
+    """Without a panel the window shows (even with --hidden) and closing it ends the program."""
+    for arguments in ([], ["--hidden"]):
+        run = Program(program, *arguments)
+        try:
+            shown = check(wait_for(run.visible), f"{arguments}: no watcher, the window shows")
+            if shown:
+                run.close_window()
+                check(run.exit_code() == 0, f"{arguments}: closing the window ends the program with exit code 0")
+        finally:
+            run.stop()
+
+
+def case_no_session_bus(program, bus, check, output):
+    """Without a session bus the program runs with its window, says so in one line, and closing it quits."""
+    run = Program(program, "--hidden", DBUS_SESSION_BUS_ADDRESS=f"unix:path={output}/no-bus-here")
+    try:
+        if check(wait_for(run.visible), "no session bus: the window shows"):
+            run.close_window()
+            check(run.exit_code() == 0, "closing the window ends the program with exit code 0")
+    finally:
+        run.stop()
+    lines = run.error.splitlines()
+    check(len(lines) == 1 and "no D-Bus session bus" in lines[0], f"one line on stderr: {lines}")
+
+
+def case_late_watcher(program, bus, check, output):
+    """A watcher that comes after the program gets the icon; from then on closing hides; a panel leaving shows it."""
+    watcher = Watcher(bus)
+    run = Program(program)
+    try:
+        check(wait_for(run.visible), "no watcher at start: the window shows")
+        watcher.appear()
+        item = registered_item(bus, watcher)
+        if not check(item is not None, "the watcher that appears later gets the item"):
+            return
+        run.close_window()
+        check(wait_for(lambda: not run.visible()), "with the icon showing, closing the window hides it")
+        check(run.exit_code(timeout=1.0) is None, "... and the program goes on")
+        item.activate()
+        check(wait_for(run.visible), "a click on the icon shows the window")
+        item.activate()
+        check(wait_for(lambda: not run.visible()), "another click hides it")
+        watcher.vanish()
+        check(wait_for(run.visible), "the panel goes away while the window is hidden: the window shows")
+        watcher.appear()
+        item = registered_item(bus, watcher)
+        check(item is not None, "the panel comes back: the item registers again")
+        if item:
+            item.click("Konfiguration...")
+            check(wait_for(run.visible), "'Konfiguration...' shows the window")
+            item.click("Beenden")
+            check(run.exit_code() == 0, "'Beenden' ends the program with exit code 0")
+    finally:
+        run.stop()
+
+
+def case_second_instance(program, bus, check, output):
+    """A second start brings the first one's window up and exits 0; --hidden with a panel starts in the tray."""
+    watcher = Watcher(bus)
+    watcher.appear()
+    first = Program(program, "--hidden")
+    try:
+        item = registered_item(bus, watcher)
+        check(item is not None, "--hidden with a watcher: the item registers")
+        check(not wait_for(first.visible, timeout=1.0), "--hidden with a watcher: the window stays hidden")
+        second = Program(program)
+        try:
+            check(second.exit_code() == 0, "the second start exits with exit code 0")
+        finally:
+            second.stop()
+        check(wait_for(first.visible), "the second start brings the first one's window up")
+        check(len(watcher.items) == 1, "the second start adds no icon")
+        check(first.exit_code(timeout=0.5) is None, "the first one goes on")
+    finally:
+        first.stop()
+
+
+def case_plug_from_tray(program, bus, check, output):
+    """While the window waits in the tray, plugging the adapter brings it up and unplugging puts it back."""
+    watcher = Watcher(bus)
+    watcher.appear()
+    bed = Testbed(os.path.join(os.path.dirname(__file__), "..", "unit", "adapter_descriptors.h"))
+    run = Program(program, "--hidden", UMOCKDEV_DIR=bed.root())
+    try:
+        check(registered_item(bus, watcher) is not None, "--hidden with a watcher: the item registers")
+        check(not run.visible(), "the window waits in the tray")
+        bed.plug()
+        check(wait_for(run.visible), "the adapter plugged in: the window comes up")
+        bed.unplug()
+        check(wait_for(lambda: not run.visible()), "the adapter unplugged: the window goes back to the tray")
+        check(run.exit_code(timeout=0.5) is None, "... and the program goes on")
+    finally:
+        run.stop()
+
+
+def main():
+    program, case, output = sys.argv[1:4]
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    check = Check()
+    globals()[f"case_{case}"](program, dbus.SessionBus(), check, output)
+    return 1 if check.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+#include "core/saved_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr bool o = false, X = true;
+
+core::SavedConfig Config(std::array<bool, 8> options, double channel, bool sendOnTake = true) {
+    return {{options, channel}, sendOnTake};
+}
+
+const std::string kFirst = "# tarvik-rc configuration\n";
+
+TEST(SavedConfig, FormatsEveryKeyUnderTheFirstLine) {
+    const struct {
+        const char* name;
+        core::SavedConfig config;
+        std::string text;
+    } cases[] = {
+        {"design state", {},
+         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\n"},
+        {"all set, 3, not sent", Config({X, X, X, X, X, X, X, X}, 3, false),
+         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\n"},
+        {"Y and the pair swap, 5", Config({o, X, o, o, o, o, o, X}, 5),
+         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\n"},
+        {"rX, 3-4, channel written as it is sent", Config({o, o, o, X, o, o, X, o}, 9.75),
+         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::FormatSavedConfig(c.config), c.text);
+        const core::ParsedConfig parsed = core::ParseSavedConfig(c.text);
+        EXPECT_EQ(parsed.problem, "");
+        core::SavedConfig expected = c.config;
+        expected.options.firstButtonChannel = static_cast<int>(expected.options.firstButtonChannel);
+        EXPECT_EQ(parsed.config, expected);
+    }
+}
+
+TEST(SavedConfig, ReadsWhatAPersonWrites) {
+    const struct {
+        const char* name;
+        std::string text;
+        core::SavedConfig config;
+    } cases[] = {
+        {"only the first line", kFirst, {}},
+        {"first line without a line end", "# tarvik-rc configuration", {}},
+        {"missing keys keep the design state", kFirst + "invert = y\n", Config({o, X, o, o, o, o, o, o}, 12)},
+        {"blanks, tabs, comments, empty lines, no last line end",
+         kFirst + "\n# mine\n  invert\t=  X , Ry \n\n   # swap = 1-2\nbuttons-from=7",
+         Config({X, o, o, o, X, o, o, o}, 7)},
+        {"Windows line ends", "# tarvik-rc configuration\r\nswap = 1-2\r\nsend-on-plug = no\r\n",
+         Config({o, o, o, o, o, X, o, o}, 12, false)},
+        {"a name twice in a list", kFirst + "invert = z,rx,z\n", Config({o, o, X, X, o, o, o, o}, 12)},
+        {"leading zero", kFirst + "buttons-from = 03\n", Config({o, o, o, o, o, o, o, o}, 3)},
+        {"both ends of the range", kFirst + "buttons-from = 12\n", Config({o, o, o, o, o, o, o, o}, 12)},
+        {"UTF-8 in a comment", kFirst + "# Kanäle für den Sender \xF0\x9F\x9B\xA9\nswap = 3-4\n",
+         Config({o, o, o, o, o, o, X, o}, 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::ParsedConfig parsed = core::ParseSavedConfig(c.text);
+        EXPECT_EQ(parsed.problem, "");
+        EXPECT_EQ(parsed.config, c.config);
+    }
+}
+
+TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"empty", "", "empty, so not a tarvik-rc configuration"},
+        {"another program's file", "[General]\ninvert = y\n",
+         "the first line is not \"# tarvik-rc configuration\", so not a tarvik-rc configuration"},
+        {"first line not first", "\n" + kFirst,
+         "the first line is not \"# tarvik-rc configuration\", so not a tarvik-rc configuration"},
+        {"byte order mark", "\xEF\xBB\xBF" + kFirst,
+         "the first line is not \"# tarvik-rc configuration\", so not a tarvik-rc configuration"},
+        {"overlong", kFirst + std::string(16 * 1024, '#'), "longer than 16384 bytes, so not a tarvik-rc configuration"},
+        {"NUL", kFirst + std::string("invert = y\0\n", 12), "line 2: not UTF-8 text (byte 0x00)"},
+        {"escape", kFirst + "\n# \x1B[2J\n", "line 3: not UTF-8 text (byte 0x1B)"},
+        {"carriage return inside a line", kFirst + "invert = y\rswap = 1-2\n", "line 2: not UTF-8 text (byte 0x0D)"},
+        {"Latin-1", kFirst + "# Kan\xE4le\n", "line 2: not UTF-8 text (byte 0xE4)"},
+        {"overlong UTF-8 form of '/'", kFirst + "# \xC0\xAF\n", "line 2: not UTF-8 text (byte 0xC0)"},
+        {"UTF-16 surrogate", kFirst + "# \xED\xA0\x80\n", "line 2: not UTF-8 text (byte 0xED)"},
+        {"C1 control", kFirst + "# \xC2\x9B" "2J\n", "line 2: not UTF-8 text (byte 0xC2)"},
+        {"sequence cut off at the end", kFirst + "# \xE2\x82", "line 2: not UTF-8 text (byte 0xE2)"},
+        {"no equals sign", kFirst + "invert y\n", "line 2: expected key = value, found \"invert y\""},
+        {"no key", kFirst + " = y\n", "line 2: expected key = value, found \"= y\""},
+        {"unknown key", kFirst + "invert = y\ncolour = red\n", "line 3: unknown key \"colour\""},
+        {"key of another case", kFirst + "Invert = y\n", "line 2: unknown key \"Invert\""},
+        {"long unknown key cut short", kFirst + std::string(60, 'k') + " = 1\n",
+         "line 2: unknown key \"" + std::string(40, 'k') + "...\""},
+        {"duplicate key", kFirst + "swap = 1-2\n\nswap = 3-4\n", "line 4: \"swap\" given twice (first on line 2)"},
+        {"unknown axis", kFirst + "invert = x,w\n", "line 2: invert: \"w\" is not one of x, y, z, rx, ry"},
+        {"empty name in a list", kFirst + "invert = x,\n", "line 2: invert: \"\" is not one of x, y, z, rx, ry"},
+        {"unknown swap", kFirst + "swap = 2-3\n", "line 2: swap: \"2-3\" is not one of 1-2, 3-4, 12-34"},
+        {"channel below", kFirst + "buttons-from = 2\n", "line 2: buttons-from: \"2\" is not a channel from 3 to 12"},
+        {"channel above", kFirst + "buttons-from = 13\n", "line 2: buttons-from: \"13\" is not a channel from 3 to 12"},
+        {"channel negative", kFirst + "buttons-from = -5\n",
+         "line 2: buttons-from: \"-5\" is not a channel from 3 to 12"},
+        {"channel with sign", kFirst + "buttons-from = +5\n",
+         "line 2: buttons-from: \"+5\" is not a channel from 3 to 12"},
+        {"channel fraction", kFirst + "buttons-from = 5.5\n",
+         "line 2: buttons-from: \"5.5\" is not a channel from 3 to 12"},
+        {"channel too big for int", kFirst + "buttons-from = 99999999999999999999\n",
+         "line 2: buttons-from: \"99999999999999999999\" is not a channel from 3 to 12"},
+        {"channel missing", kFirst + "buttons-from =\n", "line 2: buttons-from: \"\" is not a channel from 3 to 12"},
+        {"send-on-plug other word", kFirst + "send-on-plug = true\n",
+         "line 2: send-on-plug: \"true\" is neither yes nor no"},
+        {"send-on-plug other case", kFirst + "send-on-plug = Yes\n",
+         "line 2: send-on-plug: \"Yes\" is neither yes nor no"},
+        {"value after a good one", kFirst + "invert = y\nswap = 1-2 # mine\n",
+         "line 3: swap: \"1-2 # mine\" is not one of 1-2, 3-4, 12-34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::ParsedConfig parsed = core::ParseSavedConfig(c.text);
+        EXPECT_EQ(parsed.problem, c.problem);
+        EXPECT_EQ(parsed.config, core::SavedConfig{});
+    }
+}
+
+}  // namespace

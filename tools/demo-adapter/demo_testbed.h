@@ -1,0 +1,26 @@
+#pragma once
+
+#include <umockdev.h>
+
+#include <string>
+
+// One fake sysfs and /dev holding at most one adapter at a time, as umockdev's preload library shows them
+// to this process's children.
+class DemoTestbed {
+public:
+    DemoTestbed();
+    DemoTestbed(const DemoTestbed&) = delete;
+    DemoTestbed& operator=(const DemoTestbed&) = delete;
+    ~DemoTestbed();
+
+    // Plugs the adapter in as a new hidraw node, as a real re-plug does; returns this side's end of the
+    // node (what the program writes arrives there; what is written there, the program reads), or -1.
+    int Plug();
+    void Unplug();
+    bool Plugged() const { return !hidrawSyspath_.empty(); }
+
+private:
+    UMockdevTestbed* testbed_;
+    int nextNumber_ = 0;
+    std::string hidrawSyspath_;
+};

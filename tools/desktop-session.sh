@@ -1,0 +1,69 @@
+# shellcheck shell=bash
+# Sourced by the Linux demo and benchmark: a desktop session of their own for tarvik-rc-gui.
+#   desktop_session_start user|own   an X display (user: $DISPLAY when it answers, else an Xvfb display of its
+#                                    own; own: always Xvfb), scratch XDG folders, so that nothing reads or
+#                                    writes the user's configuration, and a private D-Bus session bus
+#   desktop_session_stop             stops what desktop_session_start started and removes the scratch folders
+# Each step that fails ends the calling command with its name and output.
+
+desktop_session_start() {
+    DESKTOP_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-session.XXXXXX")
+    export XDG_CONFIG_HOME=$DESKTOP_SESSION_DIR/config XDG_CACHE_HOME=$DESKTOP_SESSION_DIR/cache
+    export XDG_DATA_HOME=$DESKTOP_SESSION_DIR/data XDG_RUNTIME_DIR=$DESKTOP_SESSION_DIR/runtime
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+    desktop_session_display "$1"
+    desktop_session_bus
+}
+
+desktop_session_display() {
+    DESKTOP_SESSION_XVFB=""
+    if [ "$1" = user ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+        return
+    fi
+    local number=$DESKTOP_SESSION_DIR/display
+    # In a session of its own, so that Ctrl+C at the terminal reaches the calling script, which ends it.
+    setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >"$DESKTOP_SESSION_DIR/xvfb.log" 2>&1 &
+    DESKTOP_SESSION_XVFB=$!
+    for _ in $(seq 200); do
+        if [ -s "$number" ]; then
+            DISPLAY=":$(tr -d '\n' <"$number")"
+            export DISPLAY
+            return
+        fi
+        kill -0 "$DESKTOP_SESSION_XVFB" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "FAILED: start Xvfb. Its output:" >&2
+    sed 's/^/  | /' "$DESKTOP_SESSION_DIR/xvfb.log" >&2
+    exit 1
+}
+
+# The bus forks into the background; its process ID is kept to end it.
+desktop_session_bus() {
+    local output
+    if ! output=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>&1); then
+        echo "FAILED: start a D-Bus session bus. Its output:" >&2
+        echo "  | $output" >&2
+        exit 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS
+    { read -r DBUS_SESSION_BUS_ADDRESS; read -r DESKTOP_SESSION_BUS; } <<<"$output"
+}
+
+desktop_session_stop() {
+    if [ -n "${DESKTOP_SESSION_BUS:-}" ]; then
+        kill "$DESKTOP_SESSION_BUS" 2>/dev/null
+        # The bus is no child of this shell: wait for it by polling.
+        while kill -0 "$DESKTOP_SESSION_BUS" 2>/dev/null; do sleep 0.05; done
+    fi
+    if [ -n "${DESKTOP_SESSION_XVFB:-}" ]; then
+        kill "$DESKTOP_SESSION_XVFB" 2>/dev/null
+        wait "$DESKTOP_SESSION_XVFB" 2>/dev/null
+    fi
+    [ -n "${DESKTOP_SESSION_DIR:-}" ] && rm -rf "$DESKTOP_SESSION_DIR"
+    unset DESKTOP_SESSION_BUS DESKTOP_SESSION_XVFB DESKTOP_SESSION_DIR
+    return 0
+}
