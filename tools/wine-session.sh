@@ -76,8 +76,10 @@ wine_session_display() {
     local number log
     number=$(mktemp "${TMPDIR:-/tmp}/tarvik-display.XXXXXX")
     log=$(mktemp "${TMPDIR:-/tmp}/tarvik-xvfb.XXXXXX")
-    # The server picks a free display itself; -noreset keeps it up while Wine's desktop restarts.
-    Xvfb -displayfd 3 -screen 0 "${WINE_SESSION_DESKTOP}x24" -nolisten tcp -noreset 3>"$number" >"$log" 2>&1 9>&- &
+    # The server picks a free display itself; -noreset keeps it up while Wine's desktop restarts. In a session
+    # of its own, so that Ctrl+C in the terminal reaches only the calling command, which stops it in turn.
+    setsid Xvfb -displayfd 3 -screen 0 "${WINE_SESSION_DESKTOP}x24" -nolisten tcp -noreset \
+        3>"$number" >"$log" 2>&1 9>&- &
     WINE_SESSION_XVFB=$!
     for _ in $(seq 200); do
         if [ -s "$number" ]; then
@@ -151,8 +153,9 @@ wine_session_open() {
     wine_session_prefix
     step "start the persistent wineserver" wineserver -p
     # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a later program
-    # that started them would make its caller wait for them to close its output.
-    step "start the prefix's services and desktop" wine cmd /c ver </dev/null
+    # that started them would make its caller wait for them to close its output. Like the display, they run
+    # in a session of their own.
+    step "start the prefix's services and desktop" setsid "$WINELOADER" cmd /c ver </dev/null 9>&-
 }
 
 wine_session_start() {
