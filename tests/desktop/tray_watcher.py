@@ -1,8 +1,10 @@
 """A minimal org.kde.StatusNotifierWatcher that is also the panel: it takes items, reads them and clicks them."""
+import signal
 import time
 import xml.etree.ElementTree as ElementTree
 
 import dbus
+import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
 
@@ -129,3 +131,19 @@ class Item:
     def click(self, label):
         item_id = self.menu_labels()[label]
         self.menu().Event(item_id, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0), dbus_interface=MENU)
+
+
+def main():
+    """Serves as the panel for a program started beside it (bench/run-desktop): prints "ready" once it owns
+    the watcher's name; SIGTERM ends it."""
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    watcher = Watcher(dbus.SessionBus())
+    watcher.appear()
+    loop = GLib.MainLoop()
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
+    print("ready", flush=True)
+    loop.run()
+
+
+if __name__ == "__main__":
+    main()
