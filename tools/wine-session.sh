@@ -72,6 +72,9 @@ wine_session_env() {
     export WINEPREFIX="$build/wine-prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Under qemu, winedbg --auto does not finish with a crashed process (seen over a crashed winedevice), and
+    # the prefix's set-up would wait for it forever: there a crash just ends the process.
+    [ -n "$WINE_EMULATOR" ] && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"
     export HOME="$build/wine-home"
     HIDSIM_DIR="$WINEPREFIX/drive_c/hidsim"
     step "make the Wine home folder $HOME" mkdir -p "$HOME"
