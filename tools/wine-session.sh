@@ -183,6 +183,23 @@ wine_session_open() {
     # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a later program
     # that started them would make its caller wait for them to close its output.
     step "start the prefix's services and desktop" wine cmd /c ver </dev/null
+    [ -n "$WINE_EMULATOR" ] && step "start the desktop for the whole session" wine_session_keep_desktop
+    return 0
+}
+
+# A program waits 10 s for the desktop that it starts; under qemu the desktop's start takes longer (the program
+# then ends with "The explorer process failed to start"). So the emulated session starts it once, by itself,
+# and it lasts until the session stops.
+wine_session_keep_desktop() {
+    wine explorer.exe "/desktop=shell,$WINE_SESSION_DESKTOP" </dev/null >/dev/null 2>&1 &
+    WINE_SESSION_DESKTOP_PID=$!
+    for _ in $(seq 600); do
+        xdotool search --name 'Wine desktop' >/dev/null 2>&1 && return 0
+        kill -0 "$WINE_SESSION_DESKTOP_PID" 2>/dev/null || return 1
+        sleep 0.5
+    done
+    echo "the desktop did not come up in 300 s"
+    return 1
 }
 
 wine_session_start() {
@@ -194,12 +211,13 @@ wine_session_start() {
 wine_session_stop() {
     [ -n "${HIDSIM_DIR:-}" ] && "$WINE_SESSION_TAPS" stop "$HIDSIM_DIR"
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "${WINE_SESSION_DESKTOP_PID:-}" ] && wait "$WINE_SESSION_DESKTOP_PID" 2>/dev/null
     if [ -n "${WINE_SESSION_XVFB:-}" ]; then
         kill "$WINE_SESSION_XVFB" 2>/dev/null
         wait "$WINE_SESSION_XVFB" 2>/dev/null
     fi
     [ -n "${WINE_SESSION_LOCKED:-}" ] && exec 9>&-
-    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED
+    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED WINE_SESSION_DESKTOP_PID
     return 0
 }
 
