@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xdotool x11-utils
-          imagemagick nsis clang libclang-rt-14-dev
+          imagemagick nsis clang libclang-rt-14-dev qemu-user-static
           libudev-dev libcli11-dev umockdev libumockdev-dev pkg-config dpkg-dev
           qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-svg-dev
           zlib1g-dev desktop-file-utils appstream libxcb1-dev dbus python3-dbus python3-gi gir1.2-umockdev-1.0)

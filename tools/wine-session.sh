@@ -1,20 +1,36 @@
 # Sourced by the run, test and benchmark commands (after tools/steps.sh): a Wine prefix with a virtual desktop
 # (taskbar and notification area), an X display, a persistent wineserver and the simulated HID devices' taps,
 # for one Windows architecture. Every set-up step stops the calling command loudly when it fails.
-#   wine_runnable_arches BUILD_ROOT     sets WINE_ARCHES to the architectures this host runs (or TARVIK_ARCH's)
+#   wine_runnable_arches BUILD_ROOT     sets WINE_ARCHES to the architectures this host runs (or TARVIK_ARCH's),
+#                                       WINE_EMULATED to those of them that run through qemu user emulation,
 #                                       and prints one line that says which and why
 #   wine_session_open ARCH BUILD_ROOT [own|user]    the locked prefix, a display and the wineserver
 #   wine_session_start ARCH BUILD_ROOT [own|user]   all of it, with the test double and the taps;
 #                                                   "user" takes $DISPLAY when there is one
 #   wine_session_stop                    stops all of it again and lets the prefix go
+#   wine_session_run COMMAND...          runs COMMAND as the session runs its Windows programs: through
+#                                        emulation where its architecture is emulated (e.g. ctest)
 #   wine_env_for_prefix                  loader and wineserver for the prefix $WINEPREFIX names
 
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 WINE_SESSION_DESKTOP=$(cat "$(dirname "${BASH_SOURCE[0]}")/desktop-size")
 
+WINE_SESSION_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WINE_EMULATED=""
+
+# On a host whose kernel executes no 32-bit code, the 32-bit Wine loader and everything it starts run through
+# qemu-i386 (tools/emulate-i386), with the library that WINE_EMULATOR names; empty: natively.
+wine_session_run() {
+    if [ -n "${WINE_EMULATOR:-}" ]; then
+        "$WINE_SESSION_TOOLS/emulate-i386" "$WINE_EMULATOR" "$@"
+    else
+        "$@"
+    fi
+}
+
 # Nothing started here inherits the prefix's lock (fd 9): only this command holds it, so it ends with it.
-wine() { "$WINELOADER" "$@" 9>&-; }
+wine() { wine_session_run "$WINELOADER" "$@" 9>&-; }
 wineserver() { "$WINESERVER" "$@" 9>&-; }
 
 # Debian's wine script takes the 32-bit loader whenever wine32 is installed, even on a host that cannot run
@@ -32,7 +48,14 @@ wine_env_for_prefix() {
         wine_loader_env x86_64
     else
         wine_loader_env i686
+        # The test command built the emulation's library beside the prefix where the loader needs it.
+        /usr/lib/wine/wine --version >/dev/null 2>&1 || WINE_EMULATOR=$(dirname "$WINEPREFIX")/qemu-wine32.so
     fi
+}
+
+# Absolute: every process the loader starts preloads it, from its own working folder.
+wine_emulation_library() {
+    realpath -m "$(windows_dir "$1" i686)/qemu-wine32.so"
 }
 
 wine_session_env() {
@@ -42,9 +65,16 @@ wine_session_env() {
     build=$(realpath -m "$build")
     WINE_SESSION_BUILD=$build
     wine_loader_env "$arch"
+    WINE_EMULATOR=""
+    if [[ " $WINE_EMULATED " == *" $arch "* ]]; then
+        WINE_EMULATOR=$(wine_emulation_library "$2")
+    fi
     export WINEPREFIX="$build/wine-prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Under qemu, winedbg --auto does not finish with a crashed process (seen over a crashed winedevice), and
+    # the prefix's set-up would wait for it forever: there a crash just ends the process.
+    [ -n "$WINE_EMULATOR" ] && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"
     export HOME="$build/wine-home"
     HIDSIM_DIR="$WINEPREFIX/drive_c/hidsim"
     step "make the Wine home folder $HOME" mkdir -p "$HOME"
@@ -155,7 +185,24 @@ wine_session_open() {
     # Start the prefix's services and desktop now, with no pipe of the caller's inherited: a later program
     # that started them would make its caller wait for them to close its output. Like the display, they run
     # in a session of their own.
-    step "start the prefix's services and desktop" setsid "$WINELOADER" cmd /c ver </dev/null 9>&-
+    step "start the prefix's services and desktop" wine_session_run setsid "$WINELOADER" cmd /c ver </dev/null 9>&-
+    [ -n "$WINE_EMULATOR" ] && step "start the desktop for the whole session" wine_session_keep_desktop
+    return 0
+}
+
+# A program waits 10 s for the desktop that it starts; under qemu the desktop's start takes longer (the program
+# then ends with "The explorer process failed to start"). So the emulated session starts it once, by itself,
+# and it lasts until the session stops.
+wine_session_keep_desktop() {
+    wine explorer.exe "/desktop=shell,$WINE_SESSION_DESKTOP" </dev/null >/dev/null 2>&1 &
+    WINE_SESSION_DESKTOP_PID=$!
+    for _ in $(seq 600); do
+        xdotool search --name 'Wine desktop' >/dev/null 2>&1 && return 0
+        kill -0 "$WINE_SESSION_DESKTOP_PID" 2>/dev/null || return 1
+        sleep 0.5
+    done
+    echo "the desktop did not come up in 300 s"
+    return 1
 }
 
 wine_session_start() {
@@ -167,19 +214,21 @@ wine_session_start() {
 wine_session_stop() {
     [ -n "${HIDSIM_DIR:-}" ] && "$WINE_SESSION_TAPS" stop "$HIDSIM_DIR"
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "${WINE_SESSION_DESKTOP_PID:-}" ] && wait "$WINE_SESSION_DESKTOP_PID" 2>/dev/null
     if [ -n "${WINE_SESSION_XVFB:-}" ]; then
         kill "$WINE_SESSION_XVFB" 2>/dev/null
         wait "$WINE_SESSION_XVFB" 2>/dev/null
     fi
     [ -n "${WINE_SESSION_LOCKED:-}" ] && exec 9>&-
-    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED
+    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED WINE_SESSION_DESKTOP_PID
     return 0
 }
 
 # Runs each architecture's probe in the 64-bit prefix, where Wine starts a 32-bit program with its 32-bit
-# loader: what this host really executes, whatever is installed.
+# loader: what this host really executes, whatever is installed. Where the 32-bit one does not run natively,
+# the 32-bit loader is tried through qemu user emulation, which the tests then use for it.
 wine_runnable_arches() {
-    local root=$1 arch output wanted loader
+    local root=$1 arch output wanted loader library
     wanted=${TARVIK_ARCH:-auto}
     case $wanted in
     auto | all | i686 | x86_64) ;;
@@ -189,17 +238,30 @@ wine_runnable_arches() {
     windows_build "$root" x86_64 arch_probe
     wine_session_open x86_64 "$root" own
     WINE_ARCHES=""
+    WINE_EMULATED=""
     local reasons=""
     for arch in i686 x86_64; do
-        output=$(wine "$(windows_dir "$root" "$arch")/tools/arch-probe/arch_probe.exe" </dev/null 2>&1)
-        output=${output//$'\r'/}
+        output=$(wine_arch_probe "$root" "$arch")
         if grep -q '^tarvik arch probe: ' <<<"$output"; then
             WINE_ARCHES="$WINE_ARCHES $arch"
+            continue
+        fi
+        reasons="$reasons; $arch Windows programs do not run here natively: $(tail -n 1 <<<"$output")"
+        [ "$arch" = i686 ] || continue
+        if ! loader=$(/usr/lib/wine/wine --version 2>&1); then
+            reasons="$reasons, and the 32-bit Wine loader: ${loader##*: }"
+        fi
+        [ "$wanted" = x86_64 ] && continue
+        library=$(wine_emulation_library "$root")
+        step "build the library that 32-bit Wine needs under qemu-i386" "$WINE_SESSION_TOOLS/qemu-wine32/build" "$library"
+        # The 32-bit loader in the 64-bit prefix does not find its DLLs under qemu (c0000135), so the emulation
+        # is probed with the loader itself; the 32-bit prefix is made and checked by the session that uses it.
+        output=$(WINE_EMULATOR=$library wine_session_run /usr/lib/wine/wine --version </dev/null 2>&1)
+        if grep -q '^wine-' <<<"$output"; then
+            WINE_ARCHES="$WINE_ARCHES $arch"
+            WINE_EMULATED=$arch
         else
-            reasons="$reasons; $arch Windows programs do not run here: $(tail -n 1 <<<"$output")"
-            if [ "$arch" = i686 ] && ! loader=$(/usr/lib/wine/wine --version 2>&1); then
-                reasons="$reasons, and the 32-bit Wine loader: ${loader##*: }"
-            fi
+            reasons="$reasons, nor through qemu user emulation: $(tail -n 1 <<<"$output")"
         fi
     done
     wine_session_stop
@@ -210,7 +272,7 @@ wine_runnable_arches() {
             echo "FAILED: Wine runs no Windows program on this host${reasons}" >&2
             exit 1
         fi
-        echo "Windows programs run here as: $WINE_ARCHES (probed under Wine${reasons})"
+        echo "Windows programs run here as: $(wine_arches_described) (probed under Wine${reasons})"
         ;;
     *)
         [ "$wanted" = all ] && wanted="i686 x86_64"
@@ -221,9 +283,25 @@ wine_runnable_arches() {
             fi
         done
         WINE_ARCHES=$wanted
-        echo "Windows programs run here as: $WINE_ARCHES (chosen by TARVIK_ARCH)"
+        echo "Windows programs run here as: $(wine_arches_described) (chosen by TARVIK_ARCH${reasons})"
         ;;
     esac
+}
+
+wine_arch_probe() {
+    local output
+    output=$(wine "$(windows_dir "$1" "$2")/tools/arch-probe/arch_probe.exe" </dev/null 2>&1)
+    echo "${output//$'\r'/}"
+}
+
+# "i686 through qemu user emulation, x86_64": WINE_ARCHES, each with how it runs here.
+wine_arches_described() {
+    local arch described=""
+    for arch in $WINE_ARCHES; do
+        described="$described, $arch"
+        [[ " $WINE_EMULATED " == *" $arch "* ]] && described="$described through qemu user emulation"
+    done
+    echo "${described#, }"
 }
 
 WINE_SESSION_TAPS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/e2e/hidsim/hidsim-taps

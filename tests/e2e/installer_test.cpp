@@ -46,7 +46,7 @@ std::optional<DWORD> RunToEnd(std::wstring commandLine, DWORD timeoutMs = 60000)
     }
     CloseHandle(process.hThread);
     std::optional<DWORD> code;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, Scaled(timeoutMs)) == WAIT_OBJECT_0) {
         DWORD exitCode = 0;
         GetExitCodeProcess(process.hProcess, &exitCode);
         code = exitCode;

@@ -34,7 +34,7 @@ void StartAnyProcess() {
     PROCESS_INFORMATION process{};
     if (CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                        &process)) {
-        WaitForSingleObject(process.hProcess, 10000);
+        WaitForSingleObject(process.hProcess, Scaled(10000));
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "harness/wait.h"
 #include "simulation_files.h"
 
 namespace e2e {
@@ -39,7 +40,7 @@ void RunLinuxShell(const std::string& command) {
                         &process)) {
         throw std::runtime_error("the Linux shell cannot be started");
     }
-    WaitForSingleObject(process.hProcess, 10000);
+    WaitForSingleObject(process.hProcess, Scaled(10000));
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }

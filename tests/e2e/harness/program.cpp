@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness/ui.h"
+#include "harness/wait.h"
 
 namespace e2e {
 
@@ -16,7 +17,7 @@ Program::Program(const wchar_t* path) {
         throw std::runtime_error("TarvikRC.exe cannot be started");
     }
     CloseHandle(process_.hThread);
-    WaitForInputIdle(process_.hProcess, 5000);
+    WaitForInputIdle(process_.hProcess, Scaled(5000));
 }
 
 Program::~Program() {
@@ -29,7 +30,7 @@ Program::~Program() {
 bool Program::Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Program::WaitForExit(DWORD timeoutMs) const {
-    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process_.hProcess, Scaled(timeoutMs)) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
     DWORD code = 0;
@@ -43,7 +44,7 @@ void Program::Quit() {
     }
     if (!WaitForExit(5000)) {
         TerminateProcess(process_.hProcess, 99);
-        WaitForSingleObject(process_.hProcess, 5000);
+        WaitForSingleObject(process_.hProcess, Scaled(5000));
     }
 }
 

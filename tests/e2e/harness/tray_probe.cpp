@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/ui.h"
+#include "harness/wait.h"
 
 namespace e2e {
 
@@ -132,7 +133,7 @@ bool HasOpen(HANDLE process, const std::wstring& path) {
 }
 
 void BroadcastTaskbarCreated() {
-    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
                         nullptr);
 }
 
