@@ -109,6 +109,8 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     channels_ = new ChannelView(this);
     channels_->setObjectName(QStringLiteral("SetupChannels"));
     channels_->setAccessibleName(tr("Kanäle"));
+    // Room for the adapter's rows from the start, so that the dialog does not squeeze them.
+    channels_->setMinimumHeight(channels_->sizeHint().height());
     column->addWidget(channels_);
 
     outcome_ = new QLabel(this);

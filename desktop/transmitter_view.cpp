@@ -65,8 +65,8 @@ void TransmitterView::paintEvent(QPaintEvent*) {
     const QColor ink = colours.color(QPalette::WindowText);
     const QColor marked = colours.color(QPalette::Highlight);
 
-    const double side = std::min(height() - 20.0, (width() - 60.0) / 2.0);
-    const QRectF body(width() / 2.0 - side - 30, 4, 2 * side + 60, side + 12);
+    const double side = std::min(height() - 30.0, (width() - 60.0) / 2.0);
+    const QRectF body(width() / 2.0 - side - 30, 14, 2 * side + 60, side + 12);
     painter.setPen(QPen(ink, 2));
     painter.setBrush(colours.color(QPalette::Button));
     painter.drawRoundedRect(body, 18, 18);
