@@ -10,6 +10,8 @@
 
 namespace core {
 
+inline constexpr int kStickModeDefault = 2;
+
 // What both Linux programs remember between runs: the configuration last set, and whether it is sent to an
 // adapter when one is taken.
 struct SavedConfig {
@@ -17,6 +19,8 @@ struct SavedConfig {
     bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
     // How the adapter reads its options, once a guided setup's check has shown it; then no second check.
     std::optional<AdapterReading> reading = std::nullopt;
+    // Which transmitter the desktop's setup draws: Mode 1 (throttle on the right stick) or Mode 2.
+    int stickMode = kStickModeDefault;
 
     bool operator==(const SavedConfig&) const = default;
 };

@@ -100,12 +100,21 @@ std::string ParseReading(std::string_view value, SavedConfig& config) {
     return {};
 }
 
+std::string FormatStickMode(const SavedConfig& config) { return std::to_string(config.stickMode); }
+
+std::string ParseStickMode(std::string_view value, SavedConfig& config) {
+    if (value != "1" && value != "2") return Quoted(value) + " is neither 1 nor 2";
+    config.stickMode = value == "1" ? 1 : 2;
+    return {};
+}
+
 constexpr SavedKey kKeys[] = {
     {"invert", FormatNames<kInvertedAxisNames, 0>, ParseNames<kInvertedAxisNames, 0>},
     {"swap", FormatNames<kSwapNames, kFirstSwapBit>, ParseNames<kSwapNames, kFirstSwapBit>},
     {"buttons-from", FormatFirstButtonChannel, ParseFirstButtonChannel},
     {"send-on-plug", FormatSendOnTake, ParseSendOnTake},
     {"adapter-reading", FormatReading, ParseReading},
+    {"stick-mode", FormatStickMode, ParseStickMode},
 };
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
 #include "desktop/main_window_design.h"
+#include "desktop/setup_dialog.h"
 #include "desktop/translation.h"
 #include "linux/adapter_name.h"
 #include "linux/config_file.h"
@@ -82,6 +84,11 @@ MainWindow::MainWindow(QWidget* parent)
     channels_->setAccessibleName(tr("Kanäle"));
     column->addWidget(channels_);
 
+    setUp_ = new QPushButton(tr("Einrichten..."), this);
+    setUp_->setObjectName(QStringLiteral("SetUp"));
+    column->addWidget(setUp_, 0, Qt::AlignLeft);
+    connect(setUp_, &QPushButton::clicked, this, &MainWindow::OpenSetup);
+
     column->addWidget(NewRule(this));
     sendOnPlug_ = NewBox(tr("Gespeicherte Konfiguration beim Einstecken senden"), "SendOnPlug", this);
     column->addWidget(sendOnPlug_);
@@ -108,19 +115,43 @@ void MainWindow::ShowSaved() {
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
     configSaved_ = loaded.found && loaded.problem.empty();
     configProblem_ = QString::fromStdString(loaded.problem);
+    config_ = loaded.config;
+    ShowOptions(config_.options);
+    sendOnPlug_->setChecked(config_.sendOnTake);
+}
+
+// Shows options sent otherwise than by the boxes, without sending them again.
+void MainWindow::ShowOptions(const core::AdapterOptions& options) {
     for (std::size_t bit = 0; bit < optionBoxes_.size(); ++bit) {
         const QSignalBlocker quiet(optionBoxes_[bit]);
-        optionBoxes_[bit]->setChecked(loaded.config.options.options[bit]);
+        optionBoxes_[bit]->setChecked(options.options[bit]);
     }
     const QSignalBlocker quiet(channel_);
-    channel_->setValue(static_cast<int>(loaded.config.options.firstButtonChannel));
-    sendOnPlug_->setChecked(loaded.config.sendOnTake);
+    channel_->setValue(static_cast<int>(options.firstButtonChannel));
 }
 
 void MainWindow::Save() {
     configSaved_ = true;
-    const std::string failed = tarvik::SaveConfig(configFile_, {Options(), sendOnPlug_->isChecked()});
+    config_.options = Options();
+    config_.sendOnTake = sendOnPlug_->isChecked();
+    const std::string failed = tarvik::SaveConfig(configFile_, config_);
     if (!failed.empty()) ShowStatus(QString::fromStdString(failed));
+}
+
+void MainWindow::OpenSetup() {
+    config_.options = Options();
+    auto* dialog = new SetupDialog(session_, config_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &SetupDialog::configured, this, [this](const core::AdapterOptions& options, core::AdapterReading reading) {
+        ShowOptions(options);
+        config_.reading = reading;
+        Save();
+    });
+    connect(dialog, &SetupDialog::stickModeChosen, this, [this](int mode) {
+        config_.stickMode = mode;
+        Save();
+    });
+    dialog->open();
 }
 
 void MainWindow::SendOnTake() {
@@ -166,7 +197,7 @@ void MainWindow::AdaptersChanged() {
     for (QWidget* control : std::initializer_list<QWidget*>{optionBoxes_[0], optionBoxes_[1], optionBoxes_[2],
                                                             optionBoxes_[3], optionBoxes_[4], optionBoxes_[5],
                                                             optionBoxes_[6], optionBoxes_[7], channel_, fromChannel_,
-                                                            toButtons_}) {
+                                                            toButtons_, setUp_}) {
         control->setEnabled(held);
     }
     if (!held) channels_->Clear();

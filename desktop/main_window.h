@@ -6,17 +6,19 @@
 #include <string>
 
 #include "core/config_report.h"
+#include "core/saved_config.h"
 
 class AdapterSession;
 class ChannelView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 // The adapter's window: the eight option boxes in bit order, then "ab Kanal", the first button channel and
-// "zu Buttons"; the adapter selector, the channels live, the program's settings and a status line. Every
-// change of an option sends the whole configuration to the adapter held.
+// "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's
+// settings and a status line. Every change of an option sends the whole configuration to the adapter held.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     QSpinBox* ChannelSpinBox() const { return channel_; }
     QComboBox* AdapterSelector() const { return selector_; }
     ChannelView* Channels() const { return channels_; }
+    QPushButton* SetUpButton() const { return setUp_; }
     QLabel* StatusLine() const { return status_; }
     QCheckBox* StartWithSessionBox() const { return startWithSession_; }
     QCheckBox* SendOnPlugBox() const { return sendOnPlug_; }
@@ -50,6 +53,8 @@ protected:
 private:
     void OptionsChanged();
     void ShowSaved();
+    void ShowOptions(const core::AdapterOptions& options);
+    void OpenSetup();
     void Save();
     void SendOnTake();
     void AdaptersChanged();
@@ -61,6 +66,7 @@ private:
     QLabel* toButtons_ = nullptr;
     QComboBox* selector_ = nullptr;
     ChannelView* channels_ = nullptr;
+    QPushButton* setUp_ = nullptr;
     QCheckBox* sendOnPlug_ = nullptr;
     QCheckBox* startWithSession_ = nullptr;
     QLabel* status_ = nullptr;
@@ -68,6 +74,7 @@ private:
     bool closingHides_ = false;
     bool held_ = false;
     const std::string configFile_;
+    core::SavedConfig config_;  // as saved last: the boxes' options and what only the file keeps
     bool configSaved_ = false;  // there is a configuration of the user's to send when an adapter is taken
     QString configProblem_;
 };

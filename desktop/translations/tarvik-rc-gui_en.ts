@@ -63,6 +63,10 @@
         <source>Kein Adapter angeschlossen</source>
         <translation>No adapter plugged in</translation>
     </message>
+    <message>
+        <source>Einrichten...</source>
+        <translation>Set up...</translation>
+    </message>
 </context>
 <context>
     <name>AdapterSession</name>
@@ -88,6 +92,133 @@
     <message>
         <source>Beenden</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>SetupDialog</name>
+    <message>
+        <source>Einrichten</source>
+        <translation>Set up</translation>
+    </message>
+    <message>
+        <source>Knüppelbelegung:</source>
+        <translation>Stick mode:</translation>
+    </message>
+    <message>
+        <source>Mode 1 (Gas rechts)</source>
+        <translation>Mode 1 (throttle right)</translation>
+    </message>
+    <message>
+        <source>Mode 2 (Gas links)</source>
+        <translation>Mode 2 (throttle left)</translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Rollen</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>Nicken</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>Gas</source>
+        <translation>Throttle</translation>
+    </message>
+    <message>
+        <source>Gieren</source>
+        <translation>Yaw</translation>
+    </message>
+    <message>
+        <source>Rollen nach rechts</source>
+        <translation>Roll right</translation>
+    </message>
+    <message>
+        <source>Nicken nach vorn (Nase runter)</source>
+        <translation>Pitch forward (nose down)</translation>
+    </message>
+    <message>
+        <source>Gas nach oben</source>
+        <translation>Throttle up</translation>
+    </message>
+    <message>
+        <source>Gieren nach rechts</source>
+        <translation>Yaw right</translation>
+    </message>
+    <message>
+        <source>Knüppel in die Mitte, Gas ganz nach unten</source>
+        <translation>Centre the sticks, throttle down</translation>
+    </message>
+    <message>
+        <source>Prüfung: %1</source>
+        <translation>Check: %1</translation>
+    </message>
+    <message>
+        <source>Gesendet %1</source>
+        <translation>Sent %1</translation>
+    </message>
+    <message>
+        <source>Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet</source>
+        <translation>The check shows that the adapter reads the options otherwise; solved again</translation>
+    </message>
+    <message>
+        <source>%1: Kanal %2, %3</source>
+        <translation>%1: channel %2, %3</translation>
+    </message>
+    <message>
+        <source>steigend</source>
+        <translation>rising</translation>
+    </message>
+    <message>
+        <source>fallend</source>
+        <translation>falling</translation>
+    </message>
+    <message>
+        <source>Mehr als eine Achse bewegt: noch einmal</source>
+        <translation>More than one axis moved: try again</translation>
+    </message>
+    <message>
+        <source>Dieser Knüppel wurde schon gefunden: noch einmal</source>
+        <translation>That stick was found already: try again</translation>
+    </message>
+    <message>
+        <source>Gesendet und geprüft: %1</source>
+        <translation>Sent and checked: %1</translation>
+    </message>
+    <message>
+        <source>Die vorher gespeicherte Konfiguration ist zurückgesendet: %1</source>
+        <translation>Sent back the configuration saved before: %1</translation>
+    </message>
+    <message>
+        <source>Abgebrochen. %1</source>
+        <translation>Cancelled. %1</translation>
+    </message>
+    <message>
+        <source>Keine Bewegung innerhalb von 30 s. %1</source>
+        <translation>No movement within 30 s. %1</translation>
+    </message>
+    <message>
+        <source>Der Sender sendet seine ersten vier Kanäle in der Reihenfolge %1, die der Adapter nicht auf AETR bringen kann: die Kanalreihenfolge (Channel map) im Systemmenü des Senders auf AETR stellen und erneut einrichten.</source>
+        <translation>The radio sends its first four channels in the order %1, which the adapter cannot bring to AETR: set the channel order (channel map) to AETR in the radio's system menu and set up again.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1</source>
+        <translation>The check fits no way the adapter may read its options. %1</translation>
+    </message>
+    <message>
+        <source>Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert.</source>
+        <translation>The adapter was unplugged during the setup; nothing saved.</translation>
     </message>
 </context>
 </TS>

@@ -23,15 +23,6 @@ std::string Written(Testbed& bed, int number, std::size_t reports) {
     return Hex(ReadArrived(bed.NodeFd(number), reports * 3 + 1));
 }
 
-std::string InputReport(int x, int y, int z, int rx, int ry, unsigned char buttons) {
-    std::string report;
-    for (const int axis : {x, y, z, rx, ry}) {
-        report += static_cast<char>(axis & 0xFF);
-        report += static_cast<char>(axis >> 8);
-    }
-    return report + static_cast<char>(buttons);
-}
-
 namespace {
 
 int EnabledCount(const MainWindow& window) {

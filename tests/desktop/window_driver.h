@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adapter_descriptors.h"
+#include "input_reports.h"
 #include "scratch.h"
 #include "testbed.h"
 
@@ -17,8 +18,6 @@ std::string Hex(const std::string& bytes);
 // and then a short quiet while, so that an extra report is seen too.
 std::string Written(Testbed& bed, int number, std::size_t reports);
 
-// Five 16-bit axes, little-endian, then the button byte: an input report of the adapter.
-std::string InputReport(int x, int y, int z, int rx, int ry, unsigned char buttons);
 
 // Whether the nine option controls are enabled, all of them; false when any differs.
 bool OptionsEnabled(const MainWindow& window);

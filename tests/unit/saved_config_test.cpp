@@ -9,8 +9,8 @@ namespace {
 constexpr bool o = false, X = true;
 
 core::SavedConfig Config(std::array<bool, 8> options, double channel, bool sendOnTake = true,
-                         std::optional<core::AdapterReading> reading = std::nullopt) {
-    return {{options, channel}, sendOnTake, reading};
+                         std::optional<core::AdapterReading> reading = std::nullopt, int stickMode = 2) {
+    return {{options, channel}, sendOnTake, reading, stickMode};
 }
 
 constexpr core::AdapterReading kPairFirstChannel{core::SwapOrder::PairThenSingles, core::InvertSide::InputChannel};
@@ -24,15 +24,15 @@ TEST(SavedConfig, FormatsEveryKeyUnderTheFirstLine) {
         std::string text;
     } cases[] = {
         {"design state", {},
-         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\n"},
+         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
         {"all set, 3, not sent", Config({X, X, X, X, X, X, X, X}, 3, false),
-         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading =\n"},
+         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading =\nstick-mode = 2\n"},
         {"Y and the pair swap, 5", Config({o, X, o, o, o, o, o, X}, 5),
-         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\n"},
+         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
         {"rX, 3-4, channel written as it is sent", Config({o, o, o, X, o, o, X, o}, 9.75),
-         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\n"},
+         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
         {"the reading a setup confirmed", Config({o, o, o, o, o, X, o, X}, 12, true, kPairFirstChannel),
-         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = pair-first+channel\n"},
+         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = pair-first+channel\nstick-mode = 2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +64,7 @@ TEST(SavedConfig, ReadsWhatAPersonWrites) {
         {"both ends of the range", kFirst + "buttons-from = 12\n", Config({o, o, o, o, o, o, o, o}, 12)},
         {"a reading", kFirst + "adapter-reading =  pair-last+axis \n",
          Config({o, o, o, o, o, o, o, o}, 12, true, core::kAdapterReadings[0])},
+        {"Mode 1", kFirst + "stick-mode = 1\n", Config({o, o, o, o, o, o, o, o}, 12, true, std::nullopt, 1)},
         {"a file from before readings were saved", kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\n", {}},
         {"UTF-8 in a comment", kFirst + "# Kanäle für den Sender \xF0\x9F\x9B\xA9\nswap = 3-4\n",
          Config({o, o, o, o, o, o, X, o}, 12)},
@@ -129,6 +130,7 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
         {"reading of another case", kFirst + "adapter-reading = Pair-Last+Axis\n",
          "line 2: adapter-reading: \"Pair-Last+Axis\" is not one of pair-last+axis, pair-last+channel, "
          "pair-first+axis, pair-first+channel"},
+        {"stick mode other than 1 or 2", kFirst + "stick-mode = 3\n", "line 2: stick-mode: \"3\" is neither 1 nor 2"},
         {"value after a good one", kFirst + "invert = y\nswap = 1-2 # mine\n",
          "line 3: swap: \"1-2 # mine\" is not one of 1-2, 3-4, 12-34"},
     };

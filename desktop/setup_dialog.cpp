@@ -1,0 +1,254 @@
+#include "desktop/setup_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/options_text.h"
+#include "desktop/adapter_session.h"
+#include "desktop/channel_view.h"
+#include "desktop/transmitter_view.h"
+
+namespace {
+
+QString FunctionWord(core::StickFunction function) {
+    switch (function) {
+        case core::StickFunction::Roll:
+            return SetupDialog::tr("Rollen");
+        case core::StickFunction::Pitch:
+            return SetupDialog::tr("Nicken");
+        case core::StickFunction::Throttle:
+            return SetupDialog::tr("Gas");
+        case core::StickFunction::Yaw:
+            return SetupDialog::tr("Gieren");
+    }
+    return {};
+}
+
+QString MoveText(core::StickFunction function) {
+    switch (function) {
+        case core::StickFunction::Roll:
+            return SetupDialog::tr("Rollen nach rechts");
+        case core::StickFunction::Pitch:
+            return SetupDialog::tr("Nicken nach vorn (Nase runter)");
+        case core::StickFunction::Throttle:
+            return SetupDialog::tr("Gas nach oben");
+        case core::StickFunction::Yaw:
+            return SetupDialog::tr("Gieren nach rechts");
+    }
+    return {};
+}
+
+QString ReportText(const core::AdapterOptions& options) {
+    return QString::fromStdString(core::ReportHex(core::EncodeConfigReport(options)) + ": " +
+                                  core::OptionsSummary(options));
+}
+
+std::string HeldSyspath(const AdapterSession& session) {
+    if (session.State() != AdapterSession::Access::Held) return {};
+    return session.Present()[*session.Taken()].syspath;
+}
+
+}  // namespace
+
+SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved, QWidget* parent)
+    : QDialog(parent),
+      session_(session),
+      saved_(saved),
+      syspath_(HeldSyspath(*session)),
+      sequence_(saved.options, core::SetupTarget::Rc, saved.reading) {
+    setWindowTitle(tr("Einrichten"));
+    setObjectName(QStringLiteral("SetupDialog"));
+    auto* column = new QVBoxLayout(this);
+
+    auto* modeRow = new QHBoxLayout;
+    auto* modeLabel = new QLabel(tr("Knüppelbelegung:"), this);
+    mode_ = new QComboBox(this);
+    mode_->setObjectName(QStringLiteral("StickMode"));
+    mode_->addItem(tr("Mode 1 (Gas rechts)"), 1);
+    mode_->addItem(tr("Mode 2 (Gas links)"), 2);
+    mode_->setCurrentIndex(saved.stickMode == 1 ? 0 : 1);
+    modeLabel->setBuddy(mode_);
+    modeRow->addWidget(modeLabel);
+    modeRow->addWidget(mode_);
+    modeRow->addStretch();
+    column->addLayout(modeRow);
+
+    transmitter_ = new TransmitterView(this);
+    transmitter_->setObjectName(QStringLiteral("Transmitter"));
+    transmitter_->SetMode(saved.stickMode);
+    column->addWidget(transmitter_);
+    connect(mode_, &QComboBox::currentIndexChanged, this, [this] {
+        const int mode = mode_->currentData().toInt();
+        transmitter_->SetMode(mode);
+        emit stickModeChosen(mode);
+    });
+
+    prompt_ = new QLabel(this);
+    prompt_->setObjectName(QStringLiteral("Prompt"));
+    QFont bigger = prompt_->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
+    bigger.setBold(true);
+    prompt_->setFont(bigger);
+    column->addWidget(prompt_);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    column->addWidget(progress_);
+    findings_ = new QLabel(this);
+    findings_->setObjectName(QStringLiteral("Findings"));
+    column->addWidget(findings_);
+
+    channels_ = new ChannelView(this);
+    channels_->setObjectName(QStringLiteral("SetupChannels"));
+    channels_->setAccessibleName(tr("Kanäle"));
+    // Room for the adapter's rows from the start, so that the dialog does not squeeze them.
+    channels_->setMinimumHeight(channels_->sizeHint().height());
+    column->addWidget(channels_);
+
+    outcome_ = new QLabel(this);
+    outcome_->setObjectName(QStringLiteral("Outcome"));
+    outcome_->setWordWrap(true);
+    outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(outcome_);
+
+    buttons_ = new QDialogButtonBox(this);
+    buttons_->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
+    column->addWidget(buttons_);
+
+    timeout_.setSingleShot(true);
+    timeout_.setTimerType(Qt::PreciseTimer);
+    connect(&timeout_, &QTimer::timeout, this, &SetupDialog::OnTimeout);
+    connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
+    connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
+
+    clock_.start();
+    if (syspath_.empty()) {
+        Take(sequence_.Unplugged());
+    } else {
+        Take(sequence_.Start(Now()));
+    }
+}
+
+core::SampleTime SetupDialog::Now() const { return core::SampleTime(clock_.elapsed()); }
+
+void SetupDialog::reject() {
+    Take(sequence_.Cancel());
+    QDialog::reject();
+}
+
+void SetupDialog::OnChannels(const core::ChannelState& state) {
+    channels_->Show(state);
+    if (sequence_.Finished()) return;
+    Take(sequence_.Sample(state.axes, Now()));
+    progress_->setValue(static_cast<int>(std::lround(sequence_.Progress() * 100)));
+}
+
+void SetupDialog::OnSessionChanged() {
+    if (HeldSyspath(*session_) != syspath_) Take(sequence_.Unplugged());
+}
+
+void SetupDialog::OnTimeout() {
+    Take(sequence_.Tick(Now()));
+    // The timer and the clock are both monotonic, but a timer may still come a millisecond early.
+    if (!sequence_.Finished()) {
+        timeout_.start(static_cast<int>(std::max<core::SampleTime::rep>(1, (deadline_ - Now()).count())));
+    }
+}
+
+void SetupDialog::Take(const std::vector<core::SetupEvent>& events) {
+    for (const core::SetupEvent& event : events) {
+        if (ended_) return;  // by a failed write
+        std::visit([this](const auto& e) { Show(e); }, event);
+    }
+}
+
+void SetupDialog::Show(const core::SendOptions& send) {
+    const QString refused = session_->Send(send.options);
+    if (!refused.isEmpty()) {
+        // The sequence cannot go on without its writes; the saved configuration goes back as on any failure.
+        if (send.purpose != core::SendOptions::Purpose::Restore) {
+            static_cast<void>(sequence_.Cancel());
+            static_cast<void>(session_->Send(saved_.options));
+        }
+        End(refused);
+        return;
+    }
+    using Purpose = core::SendOptions::Purpose;
+    if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral) return;
+    QString line = tr("Gesendet %1").arg(ReportText(send.options));
+    if (send.purpose == Purpose::SolvedAgain) {
+        line = tr("Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet") + QLatin1Char('\n') + line;
+    }
+    findings_->setText(line);
+}
+
+void SetupDialog::Show(const core::ShowPrompt& prompt) {
+    checking_ = prompt.check > 0;
+    const bool rest = prompt.prompt == core::SetupPrompt::Rest;
+    const QString text = rest ? tr("Knüppel in die Mitte, Gas ganz nach unten") : MoveText(prompt.function);
+    prompt_->setText(checking_ ? tr("Prüfung: %1").arg(text) : text);
+    transmitter_->SetMove(rest ? std::nullopt : std::optional(prompt.function));
+    progress_->setValue(0);
+    deadline_ = Now() + core::kMovementTimeout;
+    timeout_.start(static_cast<int>(core::kMovementTimeout.count()));
+}
+
+void SetupDialog::Show(const core::FunctionSeen& seen) {
+    if (checking_) return;  // a check's findings only tell whether it passed
+    findings_->setText(tr("%1: Kanal %2, %3")
+                           .arg(FunctionWord(seen.function))
+                           .arg(seen.movement.axis + 1)
+                           .arg(seen.movement.direction > 0 ? tr("steigend") : tr("fallend")));
+}
+
+void SetupDialog::Show(const core::TryAgain& again) {
+    findings_->setText(again.reason == core::TryAgainReason::SeveralAxes
+                           ? tr("Mehr als eine Achse bewegt: noch einmal")
+                           : tr("Dieser Knüppel wurde schon gefunden: noch einmal"));
+}
+
+void SetupDialog::Show(const core::SetupDone& done) {
+    emit configured(done.options, done.reading);
+    End(tr("Gesendet und geprüft: %1").arg(ReportText(done.options)));
+}
+
+void SetupDialog::Show(const core::SetupFailed& failed) {
+    const QString restored = tr("Die vorher gespeicherte Konfiguration ist zurückgesendet: %1")
+                                 .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))));
+    switch (failed.reason) {
+        case core::SetupFailure::Cancelled:
+            return End(tr("Abgebrochen. %1").arg(restored));
+        case core::SetupFailure::TimedOut:
+            return End(tr("Keine Bewegung innerhalb von 30 s. %1").arg(restored));
+        case core::SetupFailure::Unreachable:
+            return End(tr("Der Sender sendet seine ersten vier Kanäle in der Reihenfolge %1, die der Adapter nicht auf "
+                          "AETR bringen kann: die Kanalreihenfolge (Channel map) im Systemmenü des Senders auf AETR "
+                          "stellen und erneut einrichten.")
+                           .arg(QString::fromStdString(failed.order)) +
+                       QLatin1Char('\n') + restored);
+        case core::SetupFailure::NoReadingFits:
+            return End(tr("Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1").arg(restored));
+        case core::SetupFailure::Unplugged:
+            return End(tr("Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert."));
+    }
+}
+
+void SetupDialog::End(const QString& outcome) {
+    timeout_.stop();
+    transmitter_->SetMove(std::nullopt);
+    prompt_->clear();
+    progress_->hide();
+    outcome_->setText(outcome);
+    buttons_->clear();
+    buttons_->addButton(tr("Schließen"), QDialogButtonBox::RejectRole);
+    ended_ = true;
+}

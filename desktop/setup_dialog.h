@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/channel_state.h"
+#include "core/saved_config.h"
+#include "core/setup_sequence.h"
+
+class AdapterSession;
+class ChannelView;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QProgressBar;
+class TransmitterView;
+
+// "Einrichten...": the guided setup of core::SetupSequence, as the command runs it, on the window's adapter
+// session: each prompt with the transmitter drawn, the channels live, and the outcome. Cancelling, closing or
+// any failure but an unplug sends the configuration saved before the setup began back to the adapter.
+class SetupDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    SetupDialog(AdapterSession* session, const core::SavedConfig& saved, QWidget* parent = nullptr);
+
+    QComboBox* ModeSelector() const { return mode_; }
+    TransmitterView* Transmitter() const { return transmitter_; }
+    QLabel* PromptLine() const { return prompt_; }
+    QLabel* Outcome() const { return outcome_; }
+    ChannelView* Channels() const { return channels_; }
+    bool Ended() const { return ended_; }
+
+    void reject() override;
+
+signals:
+    // The setup's options were sent and confirmed by its check.
+    void configured(const core::AdapterOptions& options, core::AdapterReading reading);
+    void stickModeChosen(int mode);
+
+private:
+    core::SampleTime Now() const;
+    void OnChannels(const core::ChannelState& state);
+    void OnSessionChanged();
+    void OnTimeout();
+    void Take(const std::vector<core::SetupEvent>& events);
+    void Show(const core::SendOptions& send);
+    void Show(const core::ShowPrompt& prompt);
+    void Show(const core::FunctionSeen& seen);
+    void Show(const core::TryAgain& again);
+    void Show(const core::SetupDone& done);
+    void Show(const core::SetupFailed& failed);
+    void End(const QString& outcome);
+
+    AdapterSession* const session_;
+    const core::SavedConfig saved_;
+    const std::string syspath_;  // of the adapter held when the setup began
+    core::SetupSequence sequence_;
+    QElapsedTimer clock_;
+    QTimer timeout_;  // runs only while a prompt waits
+    core::SampleTime deadline_{0};
+    bool ended_ = false;
+    bool checking_ = false;
+    QComboBox* mode_ = nullptr;
+    TransmitterView* transmitter_ = nullptr;
+    QLabel* prompt_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* findings_ = nullptr;
+    ChannelView* channels_ = nullptr;
+    QLabel* outcome_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+};

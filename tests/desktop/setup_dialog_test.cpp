@@ -1,0 +1,250 @@
+// "Set up..." runs the guided setup against a fake adapter with a radio behind it: the bytes reached, the
+// refusal of an order the options cannot bring to AETR, and the saved configuration sent back on cancel,
+// on closing and on unplug.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/options_text.h"
+#include "core/saved_config.h"
+#include "desktop/main_window.h"
+#include "desktop/setup_dialog.h"
+#include "desktop/translation.h"
+#include "desktop/transmitter_view.h"
+#include "fake_stick_adapter.h"
+#include "test_classes.h"
+#include "window_driver.h"
+
+namespace {
+
+using core::AdapterReading;
+
+constexpr AdapterReading kPairLastAxis{core::SwapOrder::SinglesThenPair, core::InvertSide::OutputAxis};
+constexpr AdapterReading kPairFirstAxis{core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis};
+
+// Invert x, buttons from channel 7: 00 01 07, sent when the window takes the adapter.
+const std::string kSavedBefore =
+    "# tarvik-rc configuration\ninvert = x\nswap =\nbuttons-from = 7\nsend-on-plug = yes\nadapter-reading =\n"
+    "stick-mode = 2\n";
+
+void SaveBefore(const ScratchConfigHome& home) {
+    std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
+    WriteFile(home.ConfigFile(), kSavedBefore);
+}
+
+SetupDialog* OpenSetup(MainWindow& window) {
+    QTest::mouseClick(window.SetUpButton(), Qt::LeftButton);
+    auto* dialog = window.findChild<SetupDialog*>();
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// Does at once what each prompt asks until the setup ends or `stopAt` is shown; gives the prompts seen.
+QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString& stopAt = {}) {
+    const QStringList moves = {"Roll right", "Pitch forward (nose down)", "Throttle up", "Yaw right"};
+    QStringList prompts;
+    QString shown;
+    while (!dialog->Ended()) {
+        if (!QTest::qWaitFor([&] { return dialog->Ended() || dialog->PromptLine()->text() != shown; }, 35000)) break;
+        if (dialog->Ended()) break;
+        shown = dialog->PromptLine()->text();
+        prompts << shown;
+        if (shown == stopAt) break;
+        const QString prompt = shown.startsWith("Check: ") ? shown.mid(7) : shown;
+        if (prompt == "Centre the sticks, throttle down") adapter.Rest();
+        for (qsizetype f = 0; f < moves.size(); ++f) {
+            if (prompt == moves[f]) adapter.Move(static_cast<std::size_t>(f));
+        }
+    }
+    return prompts;
+}
+
+// What the fake adapter took, once what was written last has reached it.
+std::vector<std::string> Received(FakeStickAdapter& adapter) {
+    QTest::qWait(200);
+    return adapter.Received();
+}
+
+std::string WindowBytes(const MainWindow& window) { return core::ReportHex(core::EncodeConfigReport(window.Options())); }
+
+}  // namespace
+
+class SetupDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallTranslation(*qApp, QLocale::c()); }
+
+    void OnlyWhileAnAdapterIsHeld() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        MainWindow window;
+        window.show();
+        QVERIFY(!window.SetUpButton()->isEnabled());
+        QCOMPARE(window.SetUpButton()->text(), QStringLiteral("Set up..."));
+        bed.Uevent(bed.AddHidraw({0, kAdapterDescriptor}), "add");
+        QTRY_VERIFY(window.SetUpButton()->isEnabled());
+    }
+
+    void ReachesTheRightBytesAndTheWindowShowsThem() {
+        const struct {
+            const char* name;
+            const char* order;
+            std::array<int, 4> direction;
+            AdapterReading reading;
+            std::vector<std::string> sent;  // after the neutral configuration
+            QString outcome;
+            int checks;
+        } cases[] = {
+            {"AETR", "AETR", {1, 1, 1, 1}, kPairLastAxis, {"00 00 07"},
+             "Sent and checked: 00 00 07: no swaps, no inversions", 1},
+            {"AERT, pitch reversed", "AERT", {1, -1, 1, 1}, kPairLastAxis, {"00 42 07"},
+             "Sent and checked: 00 42 07: swap 3-4, invert y", 1},
+            {"TREA, the adapter reading the pair first", "TREA", {1, 1, 1, 1}, kPairFirstAxis,
+             {"00 C0 07", "00 A0 07"}, "Sent and checked: 00 A0 07: swap 1-2, swap 12-34", 2},
+        };
+        for (const auto& c : cases) {
+            qInfo("%s", c.name);
+            const ScratchConfigHome home;
+            SaveBefore(home);
+            Testbed bed;
+            bed.AddHidraw({0, kAdapterDescriptor});
+            FakeStickAdapter adapter(bed.NodeFd(0), {c.order, c.direction, {}}, c.reading);
+            MainWindow window;
+            window.show();
+            SetupDialog* dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            QVERIFY(dialog->isModal());
+            const QStringList prompts = Follow(dialog, adapter);
+            QVERIFY(dialog->Ended());
+            QCOMPARE(dialog->Outcome()->text(), c.outcome);
+            QCOMPARE(prompts.count("Check: Roll right"), c.checks);
+
+            std::vector<std::string> expected = {"00 01 07", "00 00 07"};
+            expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+            QCOMPARE(Received(adapter), expected);
+            QCOMPARE(WindowBytes(window), c.sent.back());
+            const core::ParsedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile()));
+            QCOMPARE(saved.problem, std::string());
+            QCOMPARE(core::ReportHex(core::EncodeConfigReport(saved.config.options)), c.sent.back());
+            QVERIFY(saved.config.reading == c.reading);
+            QVERIFY(saved.config.sendOnTake);
+        }
+    }
+
+    void RefusesTaerWithTheSentence() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"TAER", {1, 1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        const QStringList prompts = Follow(dialog, adapter);
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral("The radio sends its first four channels in the order TAER, which the adapter cannot "
+                                "bring to AETR: set the channel order (channel map) to AETR in the radio's system menu "
+                                "and set up again.\nSent back the configuration saved before: 00 01 07"));
+        QCOMPARE(prompts.filter("Check: ").size(), 0);
+        QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 01 07"}));
+        QCOMPARE(WindowBytes(window), std::string("00 01 07"));
+        QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+    }
+
+    void CancelAndClosingSendTheSavedConfigurationBack() {
+        const struct {
+            QString at;
+            std::function<void(SetupDialog*)> end;
+        } cases[] = {
+            {"Pitch forward (nose down)",
+             [](SetupDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->buttons().front()->click(); }},
+            {"Check: Throttle up", [](SetupDialog* dialog) { dialog->close(); }},
+            {"Yaw right", [](SetupDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        };
+        for (const auto& c : cases) {
+            qInfo("%s", qPrintable(c.at));
+            const ScratchConfigHome home;
+            SaveBefore(home);
+            Testbed bed;
+            bed.AddHidraw({0, kAdapterDescriptor});
+            FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis);
+            MainWindow window;
+            window.show();
+            QPointer<SetupDialog> dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            QCOMPARE(Follow(dialog, adapter, c.at).back(), c.at);
+            c.end(dialog);
+            QTRY_VERIFY(!dialog);  // closed and gone
+            const std::vector<std::string> received = Received(adapter);
+            QVERIFY(received.size() >= 3);
+            QCOMPARE(received[1], std::string("00 00 07"));
+            QCOMPARE(received.back(), std::string("00 01 07"));
+            QCOMPARE(WindowBytes(window), std::string("00 01 07"));
+            QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+        }
+    }
+
+    void UnplugEndsItAndThePlugSendsTheSavedConfiguration() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        const std::string syspath = bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        {
+            FakeStickAdapter adapter(bed.NodeFd(0), {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis);
+            SetupDialog* dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            Follow(dialog, adapter, "Throttle up");
+            bed.Unplug(syspath);
+            QTRY_VERIFY(dialog->Ended());
+            QCOMPARE(dialog->Outcome()->text(), QStringLiteral("The adapter was unplugged during the setup; nothing saved."));
+            QVERIFY(!window.SetUpButton()->isEnabled());
+            QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07"}));
+            dialog->close();
+        }
+        QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+        bed.Uevent(bed.AddHidraw({1, kAdapterDescriptor}), "add");
+        QTRY_VERIFY(window.SetUpButton()->isEnabled());
+        QCOMPARE(Written(bed, 1, 1), std::string("00 01 07"));
+    }
+
+    void TheStickModeChosenIsDrawnAndRemembered() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QPointer<SetupDialog> dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Transmitter()->Mode(), 2);
+        QCOMPARE(dialog->Transmitter()->GimbalOf(core::StickFunction::Throttle), 0);
+        dialog->ModeSelector()->setCurrentIndex(0);
+        QCOMPARE(dialog->Transmitter()->Mode(), 1);
+        QCOMPARE(dialog->Transmitter()->GimbalOf(core::StickFunction::Throttle), 1);
+        QCOMPARE(dialog->Transmitter()->GimbalOf(core::StickFunction::Pitch), 0);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.stickMode, 1);
+
+        dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Transmitter()->Mode(), 1);
+        QCOMPARE(dialog->ModeSelector()->currentIndex(), 0);
+        dialog->reject();
+    }
+};
+
+static RegisterTestClass<SetupDialogTest> registered;
+#include "setup_dialog_test.moc"
