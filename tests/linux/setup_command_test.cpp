@@ -75,15 +75,16 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
     const struct {
         const char* name;
-        FakeRadio radio;
+        const char* order;
+        std::array<int, 4> direction;
         AdapterReading reading;
         std::string sent;  // the solved configuration
         std::string summary;
     } cases[] = {
-        {"AETR", {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis, "00 00 07", "no swaps, no inversions"},
-        {"AERT, pitch reversed", {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, "00 42 07", "swap 3-4, invert y"},
-        {"TREA", {"TREA", {1, 1, 1, 1}, {}}, kPairLastAxis, "00 C0 07", "swap 3-4, swap 12-34"},
-        {"TREA, yaw reversed", {"TREA", {1, 1, 1, -1}, {}}, kPairLastAxis, "00 C8 07", "swap 3-4, swap 12-34, invert rx"},
+        {"AETR", "AETR", {1, 1, 1, 1}, kPairLastAxis, "00 00 07", "no swaps, no inversions"},
+        {"AERT, pitch reversed", "AERT", {1, -1, 1, 1}, kPairLastAxis, "00 42 07", "swap 3-4, invert y"},
+        {"TREA", "TREA", {1, 1, 1, 1}, kPairLastAxis, "00 C0 07", "swap 3-4, swap 12-34"},
+        {"TREA, yaw reversed", "TREA", {1, 1, 1, -1}, kPairLastAxis, "00 C8 07", "swap 3-4, swap 12-34, invert rx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +92,7 @@ TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, c.radio, c.reading);
+        const SetupRun run = RunSetup(bed, {c.order, c.direction, {}}, c.reading);
         EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
         EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", c.sent})) << Joined(run.lines);
         EXPECT_EQ(run.lines.front(), "sent 00 00 07: no swaps, no inversions");
