@@ -87,8 +87,8 @@ void AdapterSession::OnReadable() {
         readNotifier_->setEnabled(false);
         return;
     }
-    const core::ReportLayout& layout = reader_->Held().layout;
-    for (const auto& report : reading.reports) emit channelsRead(core::ReadChannels(layout, report));
+    // Only the newest state is shown: the ones before it would be painted over within the same frame.
+    if (!reading.reports.empty()) emit channelsRead(core::ReadChannels(reader_->Held().layout, reading.reports.back()));
 }
 
 void AdapterSession::OnMonitorEvent() {

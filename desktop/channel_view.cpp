@@ -17,11 +17,14 @@ constexpr int kReservedRows = 6;
 }  // namespace
 
 ChannelView::ChannelView(QWidget* parent) : QWidget(parent) {
+    // It paints all of itself, so a frame does not repaint the window behind it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     frame_.setSingleShot(true);
     connect(&frame_, &QTimer::timeout, this, &ChannelView::NextFrame);
 }
 
 void ChannelView::Show(const core::ChannelState& state) {
+    if (state == state_) return;
     const bool rowsChanged = state.axes.size() != state_.axes.size() || state.buttons.size() != state_.buttons.size();
     state_ = state;
     if (rowsChanged) updateGeometry();
@@ -39,7 +42,8 @@ void ChannelView::Clear() { Show({}); }
 void ChannelView::NextFrame() {
     if (!dirty_) return;
     dirty_ = false;
-    Show(state_);
+    update();
+    frame_.start();
 }
 
 QSize ChannelView::sizeHint() const {
@@ -50,6 +54,7 @@ QSize ChannelView::sizeHint() const {
 void ChannelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Window));
     const int barLeft = kNameWidth;
     const int barWidth = std::max(width() - kNameWidth - kValueWidth - 4, 10);
     int top = 2;
