@@ -33,8 +33,12 @@ void ChannelView::Show(const core::ChannelState& state) {
         return;
     }
     update();
+    frame_.start(FrameInterval());
+}
+
+int ChannelView::FrameInterval() const {
     const qreal rate = screen() ? screen()->refreshRate() : 60.0;
-    frame_.start(static_cast<int>(1000.0 / std::max<qreal>(rate, 1.0)));
+    return static_cast<int>(1000.0 / std::max<qreal>(rate, 1.0));
 }
 
 void ChannelView::Clear() { Show({}); }

@@ -16,6 +16,8 @@ public:
     void Show(const core::ChannelState& state);
     void Clear();
     const core::ChannelState& Shown() const { return state_; }
+    // The refresh interval of the screen it is on, in milliseconds.
+    int FrameInterval() const;
 
     QSize sizeHint() const override;
 
