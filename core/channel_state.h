@@ -14,12 +14,16 @@ struct AxisValue {
     std::int32_t value = 0;
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
+
+    bool operator==(const AxisValue&) const = default;
 };
 
 // The channels as a game sees them in one input report.
 struct ChannelState {
     std::vector<AxisValue> axes;
     std::vector<bool> buttons;  // button 1 first
+
+    bool operator==(const ChannelState&) const = default;
 };
 
 // Decodes the variable fields of one input report: Button-page usages as buttons, everything else as axes.

@@ -27,6 +27,11 @@ AdapterSession::AdapterSession(QObject* parent)
         monitorNotifier_ = new QSocketNotifier(monitor_.Fd(), QSocketNotifier::Read, this);
         connect(monitorNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnMonitorEvent);
     }
+    nextRead_.setSingleShot(true);
+    nextRead_.setInterval(16);  // a 60 Hz screen until the window says which it is on
+    connect(&nextRead_, &QTimer::timeout, this, [this] {
+        if (readNotifier_) readNotifier_->setEnabled(true);
+    });
 }
 
 AdapterSession::~AdapterSession() = default;
@@ -50,10 +55,15 @@ void AdapterSession::Take(std::size_t index) {
     if (access_ == Access::Held) emit taken();
 }
 
-void AdapterSession::Release() {
+void AdapterSession::StopReader() {
+    nextRead_.stop();
     delete readNotifier_;
     readNotifier_ = nullptr;
     reader_.reset();
+}
+
+void AdapterSession::Release() {
+    StopReader();
     taken_.reset();
     access_ = Access::None;
 }
@@ -62,9 +72,7 @@ void AdapterSession::SetReading(bool wanted) {
     if (wanted == reading_) return;
     reading_ = wanted;
     if (!wanted) {
-        delete readNotifier_;
-        readNotifier_ = nullptr;
-        reader_.reset();
+        StopReader();
     } else if (access_ == Access::Held) {
         OpenReader();
     }
@@ -81,14 +89,14 @@ void AdapterSession::OpenReader() {
 }
 
 void AdapterSession::OnReadable() {
+    readNotifier_->setEnabled(false);
     const tarvik::AdapterReader::Reading reading = reader_->Read();
-    if (reading.gone || reading.error != 0) {
-        // Its removal comes on the monitor; until then nothing more is read.
-        readNotifier_->setEnabled(false);
-        return;
-    }
-    const core::ReportLayout& layout = reader_->Held().layout;
-    for (const auto& report : reading.reports) emit channelsRead(core::ReadChannels(layout, report));
+    // Its removal comes on the monitor; until then nothing more is read.
+    if (reading.gone || reading.error != 0) return;
+    // The kernel keeps 64 reports, several frames of them at any rate the adapter sends.
+    nextRead_.start();
+    // Only the newest state is shown: the ones before it would be painted over within the same frame.
+    if (!reading.reports.empty()) emit channelsRead(core::ReadChannels(reader_->Held().layout, reading.reports.back()));
 }
 
 void AdapterSession::OnMonitorEvent() {

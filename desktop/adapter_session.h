@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@
 class QSocketNotifier;
 
 // The adapters present and the one held, followed on the udev monitor; the held one's input reports while
-// reading is wanted. Every descriptor waits on a QSocketNotifier: nothing runs while nothing happens.
+// reading is wanted. Every descriptor waits on a QSocketNotifier: nothing runs while nothing happens. While
+// reports stream, the node is read at most once per frame: what came in between waits in the kernel's queue.
 class AdapterSession : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,8 @@ public:
     void Take(std::size_t index);
     // Input reports are read only while wanted (the window is shown).
     void SetReading(bool wanted);
+    // The screen's frame, in milliseconds: the least time between two reads of the node.
+    void SetFrameInterval(int milliseconds) { nextRead_.setInterval(milliseconds); }
 
     // Sends the whole configuration as one report; an empty text when it was written or no adapter is held,
     // else the one line that says why not.
@@ -56,6 +60,7 @@ signals:
 private:
     void OnMonitorEvent();
     void OnReadable();
+    void StopReader();
     void Release();
     void OpenReader();
 
@@ -68,4 +73,5 @@ private:
     bool reading_ = false;
     std::unique_ptr<tarvik::AdapterReader> reader_;
     QSocketNotifier* readNotifier_ = nullptr;
+    QTimer nextRead_;  // runs only between a read and the next frame
 };

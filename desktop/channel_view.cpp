@@ -1,5 +1,6 @@
 #include "desktop/channel_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -14,32 +15,64 @@ constexpr int kLampSize = 14;
 // The adapter's five axes and its row of buttons: the window keeps its size (and its corner) when they come.
 constexpr int kReservedRows = 6;
 
+QStaticText Text(const QString& text) {
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    return laidOut;
+}
+
 }  // namespace
 
 ChannelView::ChannelView(QWidget* parent) : QWidget(parent) {
+    // It paints all of itself, so a frame does not repaint the window behind it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     frame_.setSingleShot(true);
     connect(&frame_, &QTimer::timeout, this, &ChannelView::NextFrame);
 }
 
 void ChannelView::Show(const core::ChannelState& state) {
+    if (state == state_) return;
     const bool rowsChanged = state.axes.size() != state_.axes.size() || state.buttons.size() != state_.buttons.size();
+    if (rowsChanged) {
+        names_.clear();
+        values_.clear();
+        for (const auto& axis : state.axes) {
+            names_.push_back(Text(QString::fromStdString(axis.name)));
+            values_.push_back(Text(QString::number(axis.value)));
+        }
+        dirty_ = rect();
+    } else {
+        for (std::size_t i = 0; i < state.axes.size(); ++i) {
+            const core::AxisValue& axis = state.axes[i];
+            const core::AxisValue& was = state_.axes[i];
+            if (axis.name != was.name) names_[i] = Text(QString::fromStdString(axis.name));
+            if (axis.value != was.value) values_[i] = Text(QString::number(axis.value));
+            if (!(axis == was)) dirty_ += Row(i);
+        }
+        if (state.buttons != state_.buttons) dirty_ += Row(state.axes.size());
+    }
     state_ = state;
     if (rowsChanged) updateGeometry();
-    if (frame_.isActive()) {
-        dirty_ = true;
-        return;
-    }
-    update();
-    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
-    frame_.start(static_cast<int>(1000.0 / std::max<qreal>(rate, 1.0)));
+    if (frame_.isActive()) return;
+    NextFrame();
 }
 
 void ChannelView::Clear() { Show({}); }
 
+int ChannelView::FrameInterval() const {
+    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
+    return static_cast<int>(1000.0 / std::max<qreal>(rate, 1.0));
+}
+
 void ChannelView::NextFrame() {
-    if (!dirty_) return;
-    dirty_ = false;
-    Show(state_);
+    if (dirty_.isEmpty()) return;
+    update(dirty_);
+    dirty_ = QRegion();
+    frame_.start(FrameInterval());
+}
+
+QRect ChannelView::Row(std::size_t row) const {
+    return {0, 2 + static_cast<int>(row) * kRowHeight, width(), kRowHeight};
 }
 
 QSize ChannelView::sizeHint() const {
@@ -47,17 +80,21 @@ QSize ChannelView::sizeHint() const {
     return {240, std::max(rows, kReservedRows) * kRowHeight + 4};
 }
 
-void ChannelView::paintEvent(QPaintEvent*) {
+void ChannelView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPalette& colours = palette();
+    painter.fillRect(event->rect(), colours.color(QPalette::Window));
     const int barLeft = kNameWidth;
     const int barWidth = std::max(width() - kNameWidth - kValueWidth - 4, 10);
-    int top = 2;
-    for (const auto& axis : state_.axes) {
+    const int textHeight = kRowHeight - 4;
+    for (std::size_t i = 0; i < state_.axes.size(); ++i) {
+        if (!event->region().intersects(Row(i))) continue;
+        const auto& axis = state_.axes[i];
+        const int top = Row(i).top();
         painter.setPen(colours.color(QPalette::WindowText));
-        painter.drawText(QRect(0, top, kNameWidth, kRowHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(axis.name));
-        const QRect bar(barLeft, top, barWidth, kRowHeight - 4);
+        const QSizeF name = names_[i].size();
+        painter.drawStaticText(QPointF(0, top + (textHeight - name.height()) / 2), names_[i]);
+        const QRect bar(barLeft, top, barWidth, textHeight);
         painter.fillRect(bar, colours.color(QPalette::Base));
         const double span = std::max<double>(axis.maximum - axis.minimum, 1);
         const double share = std::clamp((axis.value - axis.minimum) / span, 0.0, 1.0);
@@ -66,10 +103,12 @@ void ChannelView::paintEvent(QPaintEvent*) {
         painter.setPen(colours.color(QPalette::Mid));
         painter.drawRect(bar.adjusted(0, 0, -1, -1));
         painter.setPen(colours.color(QPalette::WindowText));
-        painter.drawText(QRect(bar.right() + 4, top, kValueWidth, kRowHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(axis.value));
-        top += kRowHeight;
+        const QSizeF value = values_[i].size();
+        painter.drawStaticText(
+            QPointF(bar.right() + 4 + kValueWidth - value.width(), top + (textHeight - value.height()) / 2), values_[i]);
     }
+    if (!event->region().intersects(Row(state_.axes.size()))) return;
+    const int top = Row(state_.axes.size()).top();
     painter.setRenderHint(QPainter::Antialiasing);
     int left = barLeft;
     for (const bool pressed : state_.buttons) {

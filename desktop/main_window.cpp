@@ -222,6 +222,7 @@ void MainWindow::ShowStatus(const QString& line) { status_->setText(line); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    session_->SetFrameInterval(channels_->FrameInterval());
     session_->SetReading(true);
 }
 

@@ -21,20 +21,24 @@ AdapterReader::AdapterReader(Adapter adapter)
 
 AdapterReader::Reading AdapterReader::Read() {
     Reading reading;
-    std::vector<std::uint8_t> buffer(framer_.WantedBytes());
-    const ssize_t got = ::read(fd_.Get(), buffer.data(), buffer.size());
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return reading;
-    if (got == 0 || (got < 0 && (errno == ENODEV || errno == EIO))) {
-        reading.gone = true;
-        return reading;
+    // Everything pending, so that a fast stream costs one wakeup per batch rather than one per report.
+    for (;;) {
+        buffer_.resize(framer_.WantedBytes());
+        const ssize_t got = ::read(fd_.Get(), buffer_.data(), buffer_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) return reading;
+        if (got == 0 || (got < 0 && (errno == ENODEV || errno == EIO))) {
+            reading.gone = true;
+            return reading;
+        }
+        if (got < 0) {
+            reading.error = errno;
+            return reading;
+        }
+        for (auto& report : framer_.Feed({buffer_.data(), static_cast<std::size_t>(got)})) {
+            reading.reports.push_back(std::move(report));
+        }
     }
-    if (got < 0) {
-        reading.error = errno;
-        return reading;
-    }
-    buffer.resize(static_cast<std::size_t>(got));
-    reading.reports = framer_.Feed(buffer);
-    return reading;
 }
 
 }  // namespace tarvik

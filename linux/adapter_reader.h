@@ -29,13 +29,14 @@ public:
         bool gone = false;  // the node went away (unplugged)
         int error = 0;      // errno of a read that failed otherwise
     };
-    // Reads what one read hands over now; nothing when nothing is pending.
+    // Reads all that is pending now; nothing when nothing is.
     Reading Read();
 
 private:
     Adapter adapter_;
     core::InputReportFramer framer_;
     UniqueFd fd_;
+    std::vector<std::uint8_t> buffer_;
     Opened opened_ = Opened::Gone;
     int error_ = 0;
 };

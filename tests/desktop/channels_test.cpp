@@ -1,7 +1,10 @@
 // The channels live: bars and lamps follow the adapter's input reports while the window is shown.
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QSignalSpy>
 #include <QTest>
 
+#include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
 #include "desktop/main_window.h"
 #include "test_classes.h"
@@ -90,6 +93,27 @@ private slots:
         QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports - 1);
         QTest::qWait(50);
         QVERIFY2(counter.paints < kReports / 4, qPrintable(QString::number(counter.paints)));
+    }
+
+    void AStreamIsReadOncePerFrameNotOncePerReport() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        const ChannelView& view = *window.Channels();
+        QSignalSpy reads(window.findChild<AdapterSession*>(), &AdapterSession::channelsRead);
+
+        constexpr int kReports = 200;
+        QElapsedTimer streaming;
+        streaming.start();
+        for (int i = 1; i <= kReports; ++i) {
+            WriteAll(bed.NodeFd(0), InputReport(i, 0, 0, 0, 0, 0));
+            QTest::qWait(1);
+        }
+        QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports);
+        const qint64 frames = streaming.elapsed() / view.FrameInterval() + 2;
+        QVERIFY2(reads.count() <= frames, qPrintable(QStringLiteral("%1 reads in %2 frames").arg(reads.count()).arg(frames)));
     }
 };
 
