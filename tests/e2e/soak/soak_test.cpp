@@ -87,7 +87,10 @@ void ExpectNoGrowth(const Resources& warm, const Resources& now, const char* aft
                 warm.handles, now.handles, static_cast<unsigned>(warm.windows), static_cast<unsigned>(now.windows),
                 warm.gdiObjects, now.gdiObjects, warm.userObjects, now.userObjects);
     ASSERT_GT(warm.handles, 0u) << "the handle count must be readable, or this check means nothing";
-    EXPECT_LE(now.handles, warm.handles) << after;
+    // A handle kept per cycle grows by hundreds here; the few the system itself opens late in a process (two
+    // seen under 64-bit Wine after 1,000 plug cycles) are not the program's.
+    constexpr ULONG kLateSystemHandles = 4;
+    EXPECT_LE(now.handles, warm.handles + kLateSystemHandles) << after;
     EXPECT_LE(now.windows, warm.windows) << after;
     std::string notCompared;
     const auto compare = [&](DWORD before, DWORD later, const char* name) {
