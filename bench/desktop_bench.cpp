@@ -28,7 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kShowTimeout = std::chrono::seconds(10);
 constexpr auto kStreamInterval = std::chrono::microseconds(1000);
 constexpr double kSettleSeconds = 1.0;
-constexpr double kStreamSeconds = 10.0;
+// The stream's CPU is the median of several windows, so that a moment of load from elsewhere on the
+// machine does not decide it.
+constexpr int kStreamWindows = 5;
+constexpr double kStreamWindowSeconds = 2.0;
 
 // The adapter's end of the node: sends input reports and takes what the program writes.
 class AdapterEnd {
@@ -115,7 +118,7 @@ double StartToShown(const char* path, X11Windows& windows, AdapterEnd& adapter) 
 struct LongRun {
     bool shown = false;
     bool hidden = false;
-    double streamPercent = 0;  // of one core
+    double streamPercent = 0;  // of one core, median of the windows
     double trayMs = 0;
     double peakKib = 0;
 };
@@ -127,9 +130,13 @@ LongRun MeasureLongRun(const char* path, X11Windows& windows, AdapterEnd& adapte
     run.shown = window != 0;
     if (!run.shown) return run;
     adapter.Stream(kSettleSeconds);
-    const double streamStart = CpuNanoseconds(program.Pid());
-    adapter.Stream(kStreamSeconds);
-    run.streamPercent = (CpuNanoseconds(program.Pid()) - streamStart) / (kStreamSeconds * 1e9) * 100;
+    std::vector<double> windowPercents;
+    for (int i = 0; i < kStreamWindows; ++i) {
+        const double streamStart = CpuNanoseconds(program.Pid());
+        adapter.Stream(kStreamWindowSeconds);
+        windowPercents.push_back((CpuNanoseconds(program.Pid()) - streamStart) / (kStreamWindowSeconds * 1e9) * 100);
+    }
+    run.streamPercent = Median(windowPercents);
     run.peakKib = PeakRssKib(program.Pid());
 
     windows.Close(window);
@@ -193,8 +200,8 @@ int main(int argc, char** argv) {
                 Figure(programStart, !programStarts.empty(), "%.1f").c_str(),
                 Figure(referenceStart, !referenceStarts.empty(), "%.1f").c_str(),
                 Figure(programStart / referenceStart, !programStarts.empty() && !referenceStarts.empty(), "%.2f").c_str());
-    std::printf("| CPU with the window shown, 1,000 input reports/s over %.0f s (%% of one core) | %s | %s | - |\n",
-                kStreamSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
+    std::printf("| CPU with the window shown, 1,000 input reports/s, median of %d windows of %.0f s (%% of one core) | %s | %s | - |\n",
+                kStreamWindows, kStreamWindowSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
                 Figure(theirs.streamPercent, theirs.shown, "%.2f").c_str());
     std::printf("| CPU in the tray over %d s, adapter held and streaming (ms) | %s | %s | - |\n", idleSeconds,
                 Figure(ours.trayMs, ours.hidden, "%.1f").c_str(), Figure(theirs.trayMs, theirs.hidden, "%.1f").c_str());

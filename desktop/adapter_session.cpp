@@ -28,10 +28,8 @@ AdapterSession::AdapterSession(QObject* parent)
         connect(monitorNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnMonitorEvent);
     }
     nextRead_.setSingleShot(true);
-    nextRead_.setInterval(16);  // a 60 Hz screen until the window says which it is on
-    connect(&nextRead_, &QTimer::timeout, this, [this] {
-        if (readNotifier_) readNotifier_->setEnabled(true);
-    });
+    nextRead_.setInterval(17);  // a 60 Hz screen until the window says which it is on
+    connect(&nextRead_, &QTimer::timeout, this, &AdapterSession::OnReadable);
 }
 
 AdapterSession::~AdapterSession() = default;
@@ -89,14 +87,23 @@ void AdapterSession::OpenReader() {
 }
 
 void AdapterSession::OnReadable() {
-    readNotifier_->setEnabled(false);
     const tarvik::AdapterReader::Reading reading = reader_->Read();
     // Its removal comes on the monitor; until then nothing more is read.
-    if (reading.gone || reading.error != 0) return;
-    // The kernel keeps 64 reports, several frames of them at any rate the adapter sends.
+    if (reading.gone || reading.error != 0) {
+        readNotifier_->setEnabled(false);
+        return;
+    }
+    // Quiet since the last frame: wait on the node again, with no timer running.
+    if (reading.reports.empty()) {
+        readNotifier_->setEnabled(true);
+        return;
+    }
+    // While reports stream, the next read is the next frame's; the kernel keeps 64 reports until then,
+    // several frames of them at any rate the adapter sends.
+    readNotifier_->setEnabled(false);
     nextRead_.start();
     // Only the newest state is shown: the ones before it would be painted over within the same frame.
-    if (!reading.reports.empty()) emit channelsRead(core::ReadChannels(reader_->Held().layout, reading.reports.back()));
+    emit channelsRead(core::ReadChannels(reader_->Held().layout, reading.reports.back()));
 }
 
 void AdapterSession::OnMonitorEvent() {

@@ -73,5 +73,5 @@ private:
     bool reading_ = false;
     std::unique_ptr<tarvik::AdapterReader> reader_;
     QSocketNotifier* readNotifier_ = nullptr;
-    QTimer nextRead_;  // runs only between a read and the next frame
+    QTimer nextRead_;  // runs only while reports stream: one read per frame
 };

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,11 +24,9 @@ QStaticText Text(const QString& text) {
 
 }  // namespace
 
-ChannelView::ChannelView(QWidget* parent) : QWidget(parent) {
+ChannelView::ChannelView(QWidget* parent) : QWidget(parent), digits_(font()) {
     // It paints all of itself, so a frame does not repaint the window behind it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    frame_.setSingleShot(true);
-    connect(&frame_, &QTimer::timeout, this, &ChannelView::NextFrame);
 }
 
 void ChannelView::Show(const core::ChannelState& state) {
@@ -35,45 +34,47 @@ void ChannelView::Show(const core::ChannelState& state) {
     const bool rowsChanged = state.axes.size() != state_.axes.size() || state.buttons.size() != state_.buttons.size();
     if (rowsChanged) {
         names_.clear();
-        values_.clear();
-        for (const auto& axis : state.axes) {
-            names_.push_back(Text(QString::fromStdString(axis.name)));
-            values_.push_back(Text(QString::number(axis.value)));
-        }
-        dirty_ = rect();
+        for (const auto& axis : state.axes) names_.push_back(Text(QString::fromStdString(axis.name)));
+        update();
     } else {
         for (std::size_t i = 0; i < state.axes.size(); ++i) {
             const core::AxisValue& axis = state.axes[i];
             const core::AxisValue& was = state_.axes[i];
-            if (axis.name != was.name) names_[i] = Text(QString::fromStdString(axis.name));
-            if (axis.value != was.value) values_[i] = Text(QString::number(axis.value));
-            if (!(axis == was)) dirty_ += Row(i);
+            if (axis.name != was.name) {
+                names_[i] = Text(QString::fromStdString(axis.name));
+                update(Name(i));
+            }
+            // The name column stays as it is while a value moves.
+            if (!(axis == was)) update(Row(i).adjusted(kNameWidth, 0, 0, 0));
         }
-        if (state.buttons != state_.buttons) dirty_ += Row(state.axes.size());
+        if (state.buttons != state_.buttons) update(Row(state.axes.size()));
     }
     state_ = state;
     if (rowsChanged) updateGeometry();
-    if (frame_.isActive()) return;
-    NextFrame();
 }
 
 void ChannelView::Clear() { Show({}); }
 
-int ChannelView::FrameInterval() const {
-    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
-    return static_cast<int>(1000.0 / std::max<qreal>(rate, 1.0));
+void ChannelView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        digits_ = NumberGlyphs(font());
+        for (std::size_t i = 0; i < names_.size(); ++i) names_[i] = Text(QString::fromStdString(state_.axes[i].name));
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
-void ChannelView::NextFrame() {
-    if (dirty_.isEmpty()) return;
-    update(dirty_);
-    dirty_ = QRegion();
-    frame_.start(FrameInterval());
+int ChannelView::FrameInterval() const {
+    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
+    // Rounded up: 16 ms would be 62.5 frames a second on a 60 Hz screen.
+    return static_cast<int>(std::ceil(1000.0 / std::max<qreal>(rate, 1.0)));
 }
 
 QRect ChannelView::Row(std::size_t row) const {
     return {0, 2 + static_cast<int>(row) * kRowHeight, width(), kRowHeight};
 }
+
+QRect ChannelView::Name(std::size_t row) const { return Row(row).adjusted(0, 0, kNameWidth - width(), 0); }
 
 QSize ChannelView::sizeHint() const {
     const int rows = static_cast<int>(state_.axes.size()) + (state_.buttons.empty() ? 0 : 1);
@@ -92,8 +93,10 @@ void ChannelView::paintEvent(QPaintEvent* event) {
         const auto& axis = state_.axes[i];
         const int top = Row(i).top();
         painter.setPen(colours.color(QPalette::WindowText));
-        const QSizeF name = names_[i].size();
-        painter.drawStaticText(QPointF(0, top + (textHeight - name.height()) / 2), names_[i]);
+        if (event->region().intersects(Name(i))) {
+            const QSizeF name = names_[i].size();
+            painter.drawStaticText(QPointF(0, top + (textHeight - name.height()) / 2), names_[i]);
+        }
         const QRect bar(barLeft, top, barWidth, textHeight);
         painter.fillRect(bar, colours.color(QPalette::Base));
         const double span = std::max<double>(axis.maximum - axis.minimum, 1);
@@ -103,9 +106,14 @@ void ChannelView::paintEvent(QPaintEvent* event) {
         painter.setPen(colours.color(QPalette::Mid));
         painter.drawRect(bar.adjusted(0, 0, -1, -1));
         painter.setPen(colours.color(QPalette::WindowText));
-        const QSizeF value = values_[i].size();
-        painter.drawStaticText(
-            QPointF(bar.right() + 4 + kValueWidth - value.width(), top + (textHeight - value.height()) / 2), values_[i]);
+        const int valueRight = bar.right() + 4 + kValueWidth;
+        if (digits_.Valid()) {
+            const qreal baseline = top + (textHeight - digits_.Height()) / 2 + digits_.Ascent();
+            painter.drawGlyphRun(QPointF(), digits_.Run(axis.value, valueRight, baseline));
+        } else {
+            painter.drawText(QRect(valueRight - kValueWidth, top, kValueWidth, textHeight),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(axis.value));
+        }
     }
     if (!event->region().intersects(Row(state_.axes.size()))) return;
     const int top = Row(state_.axes.size()).top();

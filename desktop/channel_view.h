@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QRegion>
 #include <QStaticText>
-#include <QTimer>
 #include <QWidget>
 
 #include <vector>
 
 #include "core/channel_state.h"
+#include "desktop/number_glyphs.h"
 
-// The adapter's channels as a game sees them: a bar per axis, a lamp per button. However fast reports come,
-// it repaints at most once per frame of the screen it is on, and only the rows that changed.
+// The adapter's channels as a game sees them: a bar per axis, a lamp per button. It repaints only what changed,
+// once per state shown: the adapter session shows at most one state per frame of the screen (FrameInterval),
+// however fast reports come.
 class ChannelView : public QWidget {
     Q_OBJECT
 
@@ -27,15 +27,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void NextFrame();
     QRect Row(std::size_t row) const;
+    QRect Name(std::size_t row) const;
 
     core::ChannelState state_;
-    // Laid out once per change, not once per paint.
+    // Laid out once per change of the axes, not once per paint; the values, which change every frame, are
+    // drawn from glyphs looked up once per font.
     std::vector<QStaticText> names_;
-    std::vector<QStaticText> values_;
-    QTimer frame_;  // runs only while reports keep coming
-    QRegion dirty_;
+    NumberGlyphs digits_;
 };

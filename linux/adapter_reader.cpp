@@ -3,9 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tarvik {
+
+namespace {
+
+// A hidraw node hands over one report per read whatever is asked for; a stream (a testbed's node) hands
+// over as much as is pending, so asking for more lets a burst of reports cost one read.
+constexpr std::size_t kReadBytes = 4096;
+
+}  // namespace
 
 AdapterReader::AdapterReader(Adapter adapter)
     : adapter_(std::move(adapter)),
@@ -23,7 +32,7 @@ AdapterReader::Reading AdapterReader::Read() {
     Reading reading;
     // Everything pending, so that a fast stream costs one wakeup per batch rather than one per report.
     for (;;) {
-        buffer_.resize(framer_.WantedBytes());
+        buffer_.resize(std::max(framer_.WantedBytes(), kReadBytes));
         const ssize_t got = ::read(fd_.Get(), buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno == EAGAIN) return reading;
