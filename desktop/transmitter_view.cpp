@@ -44,6 +44,11 @@ void TransmitterView::SetMove(std::optional<core::StickFunction> function) {
     update();
 }
 
+void TransmitterView::SetSwitchesMarked(bool marked) {
+    switchesMarked_ = marked;
+    update();
+}
+
 int TransmitterView::GimbalOf(core::StickFunction function) const {
     switch (function) {
         case core::StickFunction::Yaw:
@@ -72,6 +77,15 @@ void TransmitterView::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(body, 18, 18);
     // The aerial, so that the drawing reads as a transmitter seen from the front.
     painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), 0));
+
+    // Two toggle switches on each shoulder, their levers leaning outwards.
+    painter.setPen(QPen(switchesMarked_ ? marked : ink, switchesMarked_ ? 3.5 : 2, Qt::SolidLine, Qt::RoundCap));
+    for (const double offset : {22.0, 44.0}) {
+        for (const int side : {-1, 1}) {
+            const double x = side < 0 ? body.left() + offset : body.right() - offset;
+            painter.drawLine(QPointF(x, body.top()), QPointF(x + side * 5, body.top() - 11));
+        }
+    }
 
     for (int gimbal = 0; gimbal < 2; ++gimbal) {
         const double gap = side * 0.12;
