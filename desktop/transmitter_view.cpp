@@ -78,12 +78,16 @@ void TransmitterView::paintEvent(QPaintEvent*) {
     // The aerial, so that the drawing reads as a transmitter seen from the front.
     painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), 0));
 
-    // Two toggle switches on each shoulder, their levers leaning outwards.
-    painter.setPen(QPen(switchesMarked_ ? marked : ink, switchesMarked_ ? 3.5 : 2, Qt::SolidLine, Qt::RoundCap));
-    for (const double offset : {22.0, 44.0}) {
+    // Two toggle switches on each shoulder: a collar on the case and a lever leaning outwards.
+    const QColor switchInk = switchesMarked_ ? marked : ink;
+    for (const double offset : {24.0, 48.0}) {
         for (const int side : {-1, 1}) {
             const double x = side < 0 ? body.left() + offset : body.right() - offset;
-            painter.drawLine(QPointF(x, body.top()), QPointF(x + side * 5, body.top() - 11));
+            painter.setPen(QPen(switchInk, 1.5));
+            painter.setBrush(switchInk);
+            painter.drawRect(QRectF(x - 6, body.top() - 3, 12, 4));
+            painter.setPen(QPen(switchInk, switchesMarked_ ? 4 : 2.5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(x, body.top() - 2), QPointF(x + side * 5, body.top() - 12));
         }
     }
 
