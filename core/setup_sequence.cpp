@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::size_t kRyBit = 4;
 
+// While the sticks are watched their four channels must reach the axes: a first button channel of 3 or 4,
+// as saved, would make throttle or yaw buttons, and their steps could never be seen.
+double WhileSticksWatched(double firstButtonChannel) { return std::max(firstButtonChannel, 5.0); }
+
 }  // namespace
 
 SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
@@ -21,7 +25,8 @@ SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
 
 std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
     std::vector<SetupEvent> events;
-    events.push_back(SendOptions{{{}, saved_.firstButtonChannel}, SendOptions::Purpose::Neutral});
+    events.push_back(
+        SendOptions{{{}, WhileSticksWatched(saved_.firstButtonChannel)}, SendOptions::Purpose::Neutral});
     BeginPass(events, now);
     return events;
 }
@@ -164,7 +169,7 @@ void SetupSequence::Send(std::vector<SetupEvent>& events, const OptionBits& bits
     bits_ = bits;
     // Channel 5 takes no part: its inversion stays as saved.
     bits_[kRyBit] = saved_.options[kRyBit];
-    events.push_back(SendOptions{{bits_, saved_.firstButtonChannel},
+    events.push_back(SendOptions{{bits_, WhileSticksWatched(saved_.firstButtonChannel)},
                                  pass_ == 0 ? SendOptions::Purpose::Solved : SendOptions::Purpose::SolvedAgain});
 }
 

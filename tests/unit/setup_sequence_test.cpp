@@ -310,6 +310,26 @@ TEST(SetupSequence, ProposesTheLowestSwitchAndTakesOrSkipsIt) {
     }
 }
 
+// Buttons saved from channel 3 or 4 would hide throttle or yaw from the stick steps.
+TEST(SetupSequence, WatchesTheSticksWithTheirChannelsOnAxesWhateverFirstButtonChannelIsSaved) {
+    for (const int saved : {3, 4, 5, 12}) {
+        core::AdapterOptions options = Saved();
+        options.firstButtonChannel = saved;
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], options);
+        rig.Run();
+        ASSERT_TRUE(rig.done) << saved;
+        EXPECT_FALSE(rig.failed) << saved;
+        for (std::size_t i = 0; i < rig.sends.size(); ++i) {
+            const auto purpose = rig.purposes[i];
+            if (purpose == core::SendOptions::Purpose::Neutral || purpose == core::SendOptions::Purpose::Solved) {
+                EXPECT_EQ(rig.sends[i].firstButtonChannel, std::max(saved, 5)) << saved;
+            }
+        }
+        EXPECT_EQ(rig.done->options.firstButtonChannel, saved);
+        EXPECT_EQ(rig.sends.back(), rig.done->options) << saved;
+    }
+}
+
 TEST(SetupSequence, TheSwitchesTimeOutIntoSkippingFromTheLastProposal) {
     Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
     rig.RunToSwitches();
