@@ -121,8 +121,11 @@ int RunCommandLine(int argc, char** argv) {
         ->type_name("rc|joystick")
         ->capture_default_str();
     setupCommand->footer(
-        "Starts from and saves in " + fileShown + ". Ctrl-C, a time-out or a channel order the adapter\n"
-        "cannot bring to AETR send the configuration saved before back to the adapter.\n"
+        "Starts from and saves in " + fileShown + ". Last, an optional step proposes the lowest channel\n"
+        "from 5 on that you flip like a switch as the first button channel: Enter takes it, any other line,\n"
+        "the end of standard input or 30 s without a new proposal keep the one you had.\n"
+        "Ctrl-C at any step, a time-out of a stick movement or a channel order the adapter cannot bring\n"
+        "to AETR send the configuration saved before back to the adapter.\n"
         "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
         "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
         "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"

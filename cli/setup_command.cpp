@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,8 +92,13 @@ public:
         sequence_ = &sequence;
         Take(sequence.Start(Now()));
         while (!exit_) {
-            pollfd fds[3] = {{interrupt.Fd(), POLLIN, 0}, {events.Fd(), POLLIN, 0}, {reader.Fd(), POLLIN, 0}};
-            if (::poll(fds, 3, kTickMs) < 0 && errno != EINTR) {
+            // Standard input only answers the switches step, and only then is it read.
+            pollfd fds[4] = {{interrupt.Fd(), POLLIN, 0},
+                             {events.Fd(), POLLIN, 0},
+                             {reader.Fd(), POLLIN, 0},
+                             {STDIN_FILENO, POLLIN, 0}};
+            const nfds_t watched = sequence.WatchingSwitches() ? 4 : 3;
+            if (::poll(fds, watched, kTickMs) < 0 && errno != EINTR) {
                 Abandon(std::string("waiting for the adapter failed: ") + std::strerror(errno));
                 break;
             }
@@ -108,6 +114,7 @@ public:
                 }
             }
             if (!exit_ && fds[2].revents) ReadReports(reader);
+            if (!exit_ && watched == 4 && fds[3].revents) ReadAnswer();
             if (!exit_) Take(sequence.Tick(Now()));
             view_.Progress(sequence.Progress());
         }
@@ -123,8 +130,30 @@ private:
         }
         for (const auto& report : reading.reports) {
             if (exit_) return;
-            Take(sequence_->Sample(core::ReadChannels(adapter_->layout, report).axes, Now()));
+            Take(sequence_->Sample(core::ReadChannels(adapter_->layout, report), Now()));
         }
+    }
+
+    // A line ends the switches step: an empty one takes the switch proposed, any other skips. At the end of
+    // the input, or when it cannot be read, the step is skipped: the first button channel stays as saved.
+    void ReadAnswer() {
+        char chunk[256];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+            view_.Line("standard input ended: " + ButtonsKept());
+            return Take(sequence_->SkipSwitches());
+        }
+        answer_.append(chunk, static_cast<std::size_t>(got));
+        const auto end = answer_.find('\n');
+        if (end == std::string::npos) return;
+        const bool take = answer_.find_first_not_of(" \t\r") >= end;
+        answer_.clear();
+        Take(take ? sequence_->TakeSwitch() : sequence_->SkipSwitches());
+    }
+
+    std::string ButtonsKept() const {
+        return "buttons stay from channel " + std::to_string(static_cast<int>(saved_.options.firstButtonChannel));
     }
 
     std::string Restored() const {
@@ -150,7 +179,13 @@ private:
             return;
         }
         using Purpose = core::SendOptions::Purpose;
-        if (send.purpose == Purpose::Restore) return;  // the failure says so
+        if (send.purpose == Purpose::Restore || send.purpose == Purpose::Final) return;  // the end says so
+        if (send.purpose == Purpose::LookForSwitches) {
+            return view_.Line("sent " + core::ReportHex(core::EncodeConfigReport(send.options)) +
+                              ": buttons from channel " + std::to_string(core::kLookingFirstButtonChannel) +
+                              ", so that switches on channels " + std::to_string(core::kFirstSwitchChannel) + " to " +
+                              std::to_string(core::kFirstButtonChannelMax) + " show");
+        }
         if (send.purpose == Purpose::SolvedAgain) {
             view_.Line("the check shows that the adapter reads the options otherwise; solved again");
         }
@@ -160,7 +195,22 @@ private:
 
     void Show(const core::ShowPrompt& prompt) {
         checking_ = prompt.check > 0;
+        // What was typed while the sticks moved is no answer to this step.
+        if (prompt.prompt == core::SetupPrompt::Switches && ::isatty(STDIN_FILENO) == 1) {
+            ::tcflush(STDIN_FILENO, TCIFLUSH);
+        }
         view_.Prompt(prompt);
+    }
+
+    void Show(const core::SwitchesFound& found) {
+        if (found.channels.empty()) {
+            return view_.Line("no switch now: flip the switches you want as buttons, or press Enter to skip");
+        }
+        std::string channels;
+        for (const int channel : found.channels) channels += (channels.empty() ? "" : ", ") + std::to_string(channel);
+        const std::string first = std::to_string(found.channels.front());
+        view_.Line((found.channels.size() == 1 ? "switch on channel " : "switches on channels ") + channels +
+                   ": press Enter for buttons from channel " + first + ", or type s and Enter to skip");
     }
 
     void Show(const core::FunctionSeen& seen) {
@@ -178,8 +228,13 @@ private:
         core::SavedConfig config = saved_;
         config.options = done.options;
         config.reading = done.reading;
+        if (done.buttons == core::ButtonsChoice::TimedOut) view_.Line("no switch taken within 30 s: " + ButtonsKept());
+        const int buttons = static_cast<int>(done.options.firstButtonChannel);
+        const std::string buttonsChanged = buttons == static_cast<int>(saved_.options.firstButtonChannel)
+                                               ? ""
+                                               : ", buttons from channel " + std::to_string(buttons);
         view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
-                   core::OptionsSummary(done.options));
+                   core::OptionsSummary(done.options) + buttonsChanged);
         if (const std::string problem = SaveConfig(path_, config); !problem.empty()) {
             exit_ = ErrorLine(kExitNotSaved, "the adapter is set, but the configuration is not saved: " + problem);
             return;
@@ -220,6 +275,7 @@ private:
     const Adapter* adapter_ = nullptr;
     core::SetupSequence* sequence_ = nullptr;
     bool checking_ = false;
+    std::string answer_;  // typed in the switches step, up to its line's end
     int signal_ = SIGINT;
     std::optional<ExitCode> exit_;
     SetupView view_{std::cout, ::isatty(STDOUT_FILENO) == 1};

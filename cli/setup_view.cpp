@@ -12,6 +12,9 @@ constexpr int kBarWidth = 20;
 
 std::string PromptText(const core::ShowPrompt& prompt) {
     static constexpr const char* kMoves[] = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
+    if (prompt.prompt == core::SetupPrompt::Switches) {
+        return "flip the switches you want as buttons, or press Enter to skip";
+    }
     const std::string text =
         prompt.prompt == core::SetupPrompt::Rest ? "centre the sticks, throttle down" : kMoves[core::Index(prompt.function)];
     return prompt.check > 0 ? "check: " + text : text;
@@ -20,7 +23,7 @@ std::string PromptText(const core::ShowPrompt& prompt) {
 void SetupView::Prompt(const core::ShowPrompt& prompt) {
     EndPrompt();
     const std::string text = PromptText(prompt);
-    if (!terminal_ || prompt.prompt == core::SetupPrompt::Rest) {
+    if (!terminal_ || prompt.prompt != core::SetupPrompt::Move) {
         out_ << text << '\n' << std::flush;
         return;
     }

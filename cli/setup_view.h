@@ -27,7 +27,8 @@ private:
     int shown_ = -1;      // the bar's length drawn last
 };
 
-// The prompt in words: "roll right", "check: throttle up", "centre the sticks, throttle down".
+// The prompt in words: "roll right", "check: throttle up", "centre the sticks, throttle down", "flip the
+// switches you want as buttons, or press Enter to skip".
 std::string PromptText(const core::ShowPrompt& prompt);
 
 }  // namespace tarvik

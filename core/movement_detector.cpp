@@ -20,6 +20,8 @@ SampleTime AxisHold::Duration() const {
     return samples_.empty() ? SampleTime{0} : samples_.back().first - samples_.front().first;
 }
 
+SampleTime AxisHold::Start() const { return samples_.empty() ? SampleTime{0} : samples_.front().first; }
+
 double AxisHold::Middle() const {
     const auto [low, high] = std::minmax_element(samples_.begin(), samples_.end(),
                                                  [](const auto& a, const auto& b) { return a.second < b.second; });

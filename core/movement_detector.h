@@ -26,6 +26,8 @@ class AxisHold {
 public:
     void Add(std::int32_t value, SampleTime time, double band);
     SampleTime Duration() const;
+    // The time of the oldest sample kept: where the hold began, while it is shorter than kHoldTime.
+    SampleTime Start() const;
     double Middle() const;
 
 private:

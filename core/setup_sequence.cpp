@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::size_t kRyBit = 4;
 
+// While the sticks are watched their four channels must reach the axes: a first button channel of 3 or 4,
+// as saved, would make throttle or yaw buttons, and their steps could never be seen.
+double WhileSticksWatched(double firstButtonChannel) { return std::max(firstButtonChannel, 5.0); }
+
 }  // namespace
 
 SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
@@ -21,7 +25,8 @@ SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
 
 std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
     std::vector<SetupEvent> events;
-    events.push_back(SendOptions{{{}, saved_.firstButtonChannel}, SendOptions::Purpose::Neutral});
+    events.push_back(
+        SendOptions{{{}, WhileSticksWatched(saved_.firstButtonChannel)}, SendOptions::Purpose::Neutral});
     BeginPass(events, now);
     return events;
 }
@@ -47,8 +52,9 @@ void SetupSequence::Return(std::vector<SetupEvent>& events, std::span<const Axis
     events.push_back(ShowPrompt{SetupPrompt::Rest, StickFunction::Roll, pass_});
 }
 
-std::vector<SetupEvent> SetupSequence::Sample(std::span<const AxisValue> axes, SampleTime now) {
+std::vector<SetupEvent> SetupSequence::Sample(const ChannelState& channels, SampleTime now) {
     std::vector<SetupEvent> events;
+    const std::span<const AxisValue> axes = channels.axes;
     switch (phase_) {
         case Phase::TakingRest:
             if (auto rest = restTaker_.Feed(axes, now)) {
@@ -66,6 +72,13 @@ std::vector<SetupEvent> SetupSequence::Sample(std::span<const AxisValue> axes, S
         case Phase::Moving:
             TakeMovement(events, axes, now, detector_->Feed(axes, now));
             return events;
+        case Phase::Switches:
+            if (switches_->Feed(channels, now)) {
+                phaseStart_ = now;
+                events.push_back(SwitchesFound{switches_->Found()});
+                return events;
+            }
+            return Tick(now);
         case Phase::Finished:
             break;
     }
@@ -73,6 +86,9 @@ std::vector<SetupEvent> SetupSequence::Sample(std::span<const AxisValue> axes, S
 }
 
 std::vector<SetupEvent> SetupSequence::Tick(SampleTime now) {
+    // The buttons are optional: waiting too long for them keeps the first button channel saved.
+    if (phase_ == Phase::Switches) return now - phaseStart_ >= kMovementTimeout ? Finish(ButtonsChoice::TimedOut)
+                                                                              : std::vector<SetupEvent>{};
     std::vector<SetupEvent> events;
     const bool timedOut = phase_ == Phase::Moving ? detector_->Tick(now).kind == Detection::Kind::TimedOut
                                                   : phase_ != Phase::Finished && now - phaseStart_ >= kMovementTimeout;
@@ -109,9 +125,7 @@ void SetupSequence::EndPass(std::vector<SetupEvent>& events, SampleTime now) {
     if (pass_ == 0) {
         raw_ = seen_;
     } else if (seen_ == TargetSeen(target_)) {
-        phase_ = Phase::Finished;
-        events.push_back(SetupDone{{bits_, saved_.firstButtonChannel}, candidates_.front(), pass_});
-        return;
+        return BeginSwitches(events, now);
     } else {
         std::erase_if(candidates_, [&](AdapterReading reading) { return PredictSeen(raw_, bits_, reading) != seen_; });
         if (candidates_.empty()) return Fail(events, SetupFailure::NoReadingFits);
@@ -125,11 +139,37 @@ void SetupSequence::EndPass(std::vector<SetupEvent>& events, SampleTime now) {
     BeginPass(events, now);
 }
 
+void SetupSequence::BeginSwitches(std::vector<SetupEvent>& events, SampleTime now) {
+    phase_ = Phase::Switches;
+    phaseStart_ = now;
+    switches_.emplace(kLookingFirstButtonChannel);
+    events.push_back(SendOptions{{bits_, kLookingFirstButtonChannel}, SendOptions::Purpose::LookForSwitches});
+    events.push_back(ShowPrompt{SetupPrompt::Switches, StickFunction::Roll, 0});
+}
+
+std::vector<SetupEvent> SetupSequence::TakeSwitch() {
+    if (phase_ != Phase::Switches) return {};
+    return Finish(switches_->Found().empty() ? ButtonsChoice::Skipped : ButtonsChoice::Taken);
+}
+
+std::vector<SetupEvent> SetupSequence::SkipSwitches() {
+    if (phase_ != Phase::Switches) return {};
+    return Finish(ButtonsChoice::Skipped);
+}
+
+std::vector<SetupEvent> SetupSequence::Finish(ButtonsChoice choice) {
+    phase_ = Phase::Finished;
+    const AdapterOptions options{
+        bits_, choice == ButtonsChoice::Taken ? switches_->Found().front() : saved_.firstButtonChannel};
+    return {SendOptions{options, SendOptions::Purpose::Final},
+            SetupDone{options, candidates_.front(), pass_, choice}};
+}
+
 void SetupSequence::Send(std::vector<SetupEvent>& events, const OptionBits& bits) {
     bits_ = bits;
     // Channel 5 takes no part: its inversion stays as saved.
     bits_[kRyBit] = saved_.options[kRyBit];
-    events.push_back(SendOptions{{bits_, saved_.firstButtonChannel},
+    events.push_back(SendOptions{{bits_, WhileSticksWatched(saved_.firstButtonChannel)},
                                  pass_ == 0 ? SendOptions::Purpose::Solved : SendOptions::Purpose::SolvedAgain});
 }
 

@@ -11,62 +11,84 @@
 #include "core/movement_detector.h"
 #include "core/setup_solver.h"
 #include "core/stick_rest.h"
+#include "core/switch_finder.h"
 
 namespace core {
 
 // What the guided setup asks of the face that drives it, in the order given.
 struct SendOptions {
-    enum class Purpose { Neutral, Solved, SolvedAgain, Restore };
+    // LookForSwitches: the options solved, with the first button channel that shows every channel above 4;
+    // Final: the options solved with the first button channel chosen or kept.
+    enum class Purpose { Neutral, Solved, SolvedAgain, LookForSwitches, Final, Restore };
     AdapterOptions options;
     Purpose purpose;
 };
-enum class SetupPrompt { Rest, Move };  // "sticks centred, throttle down"; move `function` its way
+// "sticks centred, throttle down"; move `function` its way; flip the switches wanted as buttons.
+enum class SetupPrompt { Rest, Move, Switches };
 struct ShowPrompt {
     SetupPrompt prompt;
     StickFunction function;  // with Move
-    int check;               // 0 while finding the functions, then the check's number
+    int check;               // the check's number; 0 while finding the functions and with Switches
 };
 struct FunctionSeen {
     StickFunction function;
     SeenMovement movement;
 };
+// The channels above 4 that moved like a switch so far, lowest first: the first is the one proposed as the
+// first button channel.
+struct SwitchesFound {
+    std::vector<int> channels;
+};
 enum class TryAgainReason { SeveralAxes, AxisTaken };
 struct TryAgain {
     TryAgainReason reason;
 };
+// How the first button channel was settled: the channel proposed taken, or the one saved kept because the
+// user skipped the step or took no switch within kMovementTimeout of the step's start or the last change
+// of the proposal.
+enum class ButtonsChoice { Taken, Skipped, TimedOut };
 struct SetupDone {
     AdapterOptions options;  // as sent last
     AdapterReading reading;  // the one the check confirmed
     int checks;
+    ButtonsChoice buttons;
 };
 enum class SetupFailure { Cancelled, TimedOut, Unplugged, Unreachable, NoReadingFits };
 struct SetupFailed {
     SetupFailure reason;
     std::string order;  // with Unreachable, e.g. "TAER"
 };
-using SetupEvent = std::variant<SendOptions, ShowPrompt, FunctionSeen, TryAgain, SetupDone, SetupFailed>;
+using SetupEvent =
+    std::variant<SendOptions, ShowPrompt, FunctionSeen, SwitchesFound, TryAgain, SetupDone, SetupFailed>;
 
 // The guided setup as both faces run it: the neutral configuration (no swaps, no inversions, the first
-// button channel kept) shows the radio's own order; the sticks at rest, then roll, pitch, throttle and yaw
+// button channel kept, but never below 5 while the sticks are watched) shows the radio's own order; the sticks at rest, then roll, pitch, throttle and yaw
 // once each; the options solved under the reading assumed and sent; the four once more as a check. A check
 // that shows another reading solves again under the first reading that fits everything seen, sends and
-// checks again. Every failure but an unplug sends the configuration saved before the setup began.
+// checks again. Last, an optional step: the switches the user flips are watched on the channels above 4,
+// the lowest one proposed as the first button channel, which the user takes or skips. Every failure but
+// an unplug sends the configuration saved before the setup began.
 class SetupSequence {
 public:
     SetupSequence(const AdapterOptions& saved, SetupTarget target, std::optional<AdapterReading> knownReading);
 
     std::vector<SetupEvent> Start(SampleTime now);
-    std::vector<SetupEvent> Sample(std::span<const AxisValue> axes, SampleTime now);
+    std::vector<SetupEvent> Sample(const ChannelState& channels, SampleTime now);
     std::vector<SetupEvent> Tick(SampleTime now);
+    // While the switches are watched: the proposal as the first button channel, or, with none yet, the
+    // same as skipping; the first button channel saved kept.
+    std::vector<SetupEvent> TakeSwitch();
+    std::vector<SetupEvent> SkipSwitches();
     std::vector<SetupEvent> Cancel();
     std::vector<SetupEvent> Unplugged();
 
     bool Finished() const { return phase_ == Phase::Finished; }
+    bool WatchingSwitches() const { return phase_ == Phase::Switches; }
     // How far the stick asked for is on its way, 0 to 1; 0 when no movement is asked for.
     double Progress() const { return phase_ == Phase::Moving ? detector_->Progress() : 0; }
 
 private:
-    enum class Phase { TakingRest, Returning, Moving, Finished };
+    enum class Phase { TakingRest, Returning, Moving, Switches, Finished };
 
     void BeginPass(std::vector<SetupEvent>& events, SampleTime now);
     void BeginMove(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now);
@@ -74,6 +96,8 @@ private:
     void TakeMovement(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now,
                       const Detection& detection);
     void EndPass(std::vector<SetupEvent>& events, SampleTime now);
+    void BeginSwitches(std::vector<SetupEvent>& events, SampleTime now);
+    std::vector<SetupEvent> Finish(ButtonsChoice choice);
     void Send(std::vector<SetupEvent>& events, const OptionBits& bits);
     void Fail(std::vector<SetupEvent>& events, SetupFailure reason, std::string order = {});
 
@@ -90,6 +114,7 @@ private:
     RestTaker restTaker_;
     std::vector<AxisValue> rest_;
     std::optional<MovementDetector> detector_;
+    std::optional<SwitchFinder> switches_;
 };
 
 }  // namespace core

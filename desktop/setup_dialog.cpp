@@ -148,7 +148,7 @@ void SetupDialog::reject() {
 void SetupDialog::OnChannels(const core::ChannelState& state) {
     channels_->Show(state);
     if (sequence_.Finished()) return;
-    Take(sequence_.Sample(state.axes, Now()));
+    Take(sequence_.Sample(state, Now()));
     progress_->setValue(static_cast<int>(std::lround(sequence_.Progress() * 100)));
 }
 
@@ -183,7 +183,14 @@ void SetupDialog::Show(const core::SendOptions& send) {
         return;
     }
     using Purpose = core::SendOptions::Purpose;
-    if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral) return;
+    if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral || send.purpose == Purpose::Final) return;
+    if (send.purpose == Purpose::LookForSwitches) {
+        findings_->setText(tr("Gesendet %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind")
+                               .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(send.options))))
+                               .arg(core::kFirstSwitchChannel)
+                               .arg(core::kFirstButtonChannelMax));
+        return;
+    }
     QString line = tr("Gesendet %1").arg(ReportText(send.options));
     if (send.purpose == Purpose::SolvedAgain) {
         line = tr("Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet") + QLatin1Char('\n') + line;
@@ -192,14 +199,32 @@ void SetupDialog::Show(const core::SendOptions& send) {
 }
 
 void SetupDialog::Show(const core::ShowPrompt& prompt) {
+    if (prompt.prompt == core::SetupPrompt::Switches) {
+        prompt_->setText(tr("Die Schalter umlegen, die Buttons sein sollen"));
+        transmitter_->SetMove(std::nullopt);
+        transmitter_->SetSwitchesMarked(true);
+        progress_->hide();
+        skip_ = buttons_->addButton(tr("Überspringen"), QDialogButtonBox::ActionRole);
+        skip_->setObjectName(QStringLiteral("SkipSwitches"));
+        use_ = buttons_->addButton(tr("Kanal verwenden"), QDialogButtonBox::AcceptRole);
+        use_->setObjectName(QStringLiteral("UseSwitch"));
+        use_->setEnabled(false);
+        connect(skip_, &QPushButton::clicked, this, [this] { Take(sequence_.SkipSwitches()); });
+        connect(use_, &QPushButton::clicked, this, [this] { Take(sequence_.TakeSwitch()); });
+        return WaitFor(core::kMovementTimeout);
+    }
     checking_ = prompt.check > 0;
     const bool rest = prompt.prompt == core::SetupPrompt::Rest;
     const QString text = rest ? tr("Knüppel in die Mitte, Gas ganz nach unten") : MoveText(prompt.function);
     prompt_->setText(checking_ ? tr("Prüfung: %1").arg(text) : text);
     transmitter_->SetMove(rest ? std::nullopt : std::optional(prompt.function));
     progress_->setValue(0);
-    deadline_ = Now() + core::kMovementTimeout;
-    timeout_.start(static_cast<int>(core::kMovementTimeout.count()));
+    WaitFor(core::kMovementTimeout);
+}
+
+void SetupDialog::WaitFor(core::SampleTime length) {
+    deadline_ = Now() + length;
+    timeout_.start(static_cast<int>(length.count()));
 }
 
 void SetupDialog::Show(const core::FunctionSeen& seen) {
@@ -210,6 +235,24 @@ void SetupDialog::Show(const core::FunctionSeen& seen) {
                            .arg(seen.movement.direction > 0 ? tr("steigend") : tr("fallend")));
 }
 
+void SetupDialog::Show(const core::SwitchesFound& found) {
+    // The step waits its time again from each change of the proposal.
+    WaitFor(core::kMovementTimeout);
+    if (found.channels.empty()) {
+        findings_->setText(tr("Gerade kein Schalter umgelegt"));
+        use_->setText(tr("Kanal verwenden"));
+        use_->setEnabled(false);
+        return;
+    }
+    QStringList channels;
+    for (const int channel : found.channels) channels << QString::number(channel);
+    findings_->setText((found.channels.size() == 1 ? tr("Schalter auf Kanal %1") : tr("Schalter auf den Kanälen %1"))
+                           .arg(channels.join(QStringLiteral(", "))));
+    use_->setText(tr("Kanal %1 verwenden").arg(found.channels.front()));
+    use_->setEnabled(true);
+    use_->setDefault(true);
+}
+
 void SetupDialog::Show(const core::TryAgain& again) {
     findings_->setText(again.reason == core::TryAgainReason::SeveralAxes
                            ? tr("Mehr als eine Achse bewegt: noch einmal")
@@ -218,7 +261,14 @@ void SetupDialog::Show(const core::TryAgain& again) {
 
 void SetupDialog::Show(const core::SetupDone& done) {
     emit configured(done.options, done.reading);
-    End(tr("Gesendet und geprüft: %1").arg(ReportText(done.options)));
+    const int buttons = static_cast<int>(done.options.firstButtonChannel);
+    QString outcome = tr("Gesendet und geprüft: %1").arg(ReportText(done.options));
+    if (buttons != static_cast<int>(saved_.options.firstButtonChannel)) outcome += tr(", Buttons ab Kanal %1").arg(buttons);
+    if (done.buttons == core::ButtonsChoice::TimedOut) {
+        outcome = tr("Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.").arg(buttons) +
+                  QLatin1Char('\n') + outcome;
+    }
+    End(outcome);
 }
 
 void SetupDialog::Show(const core::SetupFailed& failed) {
@@ -245,10 +295,17 @@ void SetupDialog::Show(const core::SetupFailed& failed) {
 void SetupDialog::End(const QString& outcome) {
     timeout_.stop();
     transmitter_->SetMove(std::nullopt);
+    transmitter_->SetSwitchesMarked(false);
     prompt_->clear();
     progress_->hide();
     outcome_->setText(outcome);
-    buttons_->clear();
+    // The button that ended the setup may be the one whose click is still being handled.
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        button->hide();
+        button->deleteLater();
+    }
+    use_ = skip_ = nullptr;
     buttons_->addButton(tr("Schließen"), QDialogButtonBox::RejectRole);
     ended_ = true;
 }

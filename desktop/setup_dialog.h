@@ -18,10 +18,12 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class TransmitterView;
 
 // "Einrichten...": the guided setup of core::SetupSequence, as the command runs it, on the window's adapter
-// session: each prompt with the transmitter drawn, the channels live, and the outcome. Cancelling, closing or
+// session: each prompt with the transmitter drawn, the channels live, and the outcome; at the end the
+// switches step, whose proposal "Kanal N verwenden" takes and "Überspringen" skips. Cancelling, closing or
 // any failure but an unplug sends the configuration saved before the setup began back to the adapter.
 class SetupDialog : public QDialog {
     Q_OBJECT
@@ -34,6 +36,10 @@ public:
     QLabel* PromptLine() const { return prompt_; }
     QLabel* Outcome() const { return outcome_; }
     ChannelView* Channels() const { return channels_; }
+    QLabel* Findings() const { return findings_; }
+    // During the switches step; null before it.
+    QPushButton* UseButton() const { return use_; }
+    QPushButton* SkipButton() const { return skip_; }
     bool Ended() const { return ended_; }
 
     void reject() override;
@@ -52,10 +58,12 @@ private:
     void Show(const core::SendOptions& send);
     void Show(const core::ShowPrompt& prompt);
     void Show(const core::FunctionSeen& seen);
+    void Show(const core::SwitchesFound& found);
     void Show(const core::TryAgain& again);
     void Show(const core::SetupDone& done);
     void Show(const core::SetupFailed& failed);
     void End(const QString& outcome);
+    void WaitFor(core::SampleTime length);
 
     AdapterSession* const session_;
     const core::SavedConfig saved_;
@@ -74,4 +82,6 @@ private:
     ChannelView* channels_ = nullptr;
     QLabel* outcome_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QPushButton* use_ = nullptr;
+    QPushButton* skip_ = nullptr;
 };

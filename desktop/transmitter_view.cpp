@@ -44,6 +44,11 @@ void TransmitterView::SetMove(std::optional<core::StickFunction> function) {
     update();
 }
 
+void TransmitterView::SetSwitchesMarked(bool marked) {
+    switchesMarked_ = marked;
+    update();
+}
+
 int TransmitterView::GimbalOf(core::StickFunction function) const {
     switch (function) {
         case core::StickFunction::Yaw:
@@ -72,6 +77,19 @@ void TransmitterView::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(body, 18, 18);
     // The aerial, so that the drawing reads as a transmitter seen from the front.
     painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), 0));
+
+    // Two toggle switches on each shoulder: a collar on the case and a lever leaning outwards.
+    const QColor switchInk = switchesMarked_ ? marked : ink;
+    for (const double offset : {24.0, 48.0}) {
+        for (const int side : {-1, 1}) {
+            const double x = side < 0 ? body.left() + offset : body.right() - offset;
+            painter.setPen(QPen(switchInk, 1.5));
+            painter.setBrush(switchInk);
+            painter.drawRect(QRectF(x - 6, body.top() - 3, 12, 4));
+            painter.setPen(QPen(switchInk, switchesMarked_ ? 4 : 2.5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(x, body.top() - 2), QPointF(x + side * 5, body.top() - 12));
+        }
+    }
 
     for (int gimbal = 0; gimbal < 2; ++gimbal) {
         const double gap = side * 0.12;

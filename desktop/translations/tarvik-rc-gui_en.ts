@@ -220,5 +220,45 @@
         <source>Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert.</source>
         <translation>The adapter was unplugged during the setup; nothing saved.</translation>
     </message>
+    <message>
+        <source>Gesendet %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind</source>
+        <translation>Sent %1, so that switches on channels %2 to %3 show</translation>
+    </message>
+    <message>
+        <source>Die Schalter umlegen, die Buttons sein sollen</source>
+        <translation>Flip the switches you want as buttons</translation>
+    </message>
+    <message>
+        <source>Überspringen</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Kanal verwenden</source>
+        <translation>Use channel</translation>
+    </message>
+    <message>
+        <source>Gerade kein Schalter umgelegt</source>
+        <translation>No switch flipped just now</translation>
+    </message>
+    <message>
+        <source>Schalter auf Kanal %1</source>
+        <translation>Switch on channel %1</translation>
+    </message>
+    <message>
+        <source>Schalter auf den Kanälen %1</source>
+        <translation>Switches on channels %1</translation>
+    </message>
+    <message>
+        <source>Kanal %1 verwenden</source>
+        <translation>Use channel %1</translation>
+    </message>
+    <message>
+        <source>, Buttons ab Kanal %1</source>
+        <translation>, buttons from channel %1</translation>
+    </message>
+    <message>
+        <source>Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.</source>
+        <translation>No switch taken within 30 s; buttons stay from channel %1.</translation>
+    </message>
 </context>
 </TS>

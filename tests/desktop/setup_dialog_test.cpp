@@ -47,8 +47,22 @@ SetupDialog* OpenSetup(MainWindow& window) {
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-// Does at once what each prompt asks until the setup ends or `stopAt` is shown; gives the prompts seen.
-QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString& stopAt = {}) {
+const QString kSwitchesPrompt = QStringLiteral("Flip the switches you want as buttons");
+
+void Skip(SetupDialog* dialog, FakeStickAdapter&) { QTest::mouseClick(dialog->SkipButton(), Qt::LeftButton); }
+
+// Each switch rests long enough at each end to count as resting there.
+void Flip(FakeStickAdapter& adapter, const std::vector<int>& channels) {
+    for (const double position : {1.0, -1.0, 1.0}) {
+        for (const int channel : channels) adapter.SetSwitch(channel, position);
+        QTest::qWait(700);
+    }
+}
+
+// Does at once what each prompt asks until the setup ends or `stopAt` is shown, and at the switches what
+// `atSwitches` does; gives the prompts seen.
+QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString& stopAt = {},
+                   const std::function<void(SetupDialog*, FakeStickAdapter&)>& atSwitches = Skip) {
     const QStringList moves = {"Roll right", "Pitch forward (nose down)", "Throttle up", "Yaw right"};
     QStringList prompts;
     QString shown;
@@ -58,6 +72,10 @@ QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString
         shown = dialog->PromptLine()->text();
         prompts << shown;
         if (shown == stopAt) break;
+        if (shown == kSwitchesPrompt) {
+            atSwitches(dialog, adapter);
+            continue;
+        }
         const QString prompt = shown.startsWith("Check: ") ? shown.mid(7) : shown;
         if (prompt == "Centre the sticks, throttle down") adapter.Rest();
         for (qsizetype f = 0; f < moves.size(); ++f) {
@@ -128,8 +146,12 @@ private slots:
             QCOMPARE(dialog->Outcome()->text(), c.outcome);
             QCOMPARE(prompts.count("Check: Roll right"), c.checks);
 
+            // Then, while the switches are watched, buttons from channel 6; skipped, the saved first button
+            // channel again.
             std::vector<std::string> expected = {"00 01 07", "00 00 07"};
             expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+            expected.push_back(c.sent.back().substr(0, 6) + "06");
+            expected.push_back(c.sent.back());
             QCOMPARE(Received(adapter), expected);
             QCOMPARE(WindowBytes(window), c.sent.back());
             const core::ParsedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile()));
@@ -170,6 +192,7 @@ private slots:
              [](SetupDialog* dialog) { dialog->findChild<QDialogButtonBox*>()->buttons().front()->click(); }},
             {"Check: Throttle up", [](SetupDialog* dialog) { dialog->close(); }},
             {"Yaw right", [](SetupDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+            {kSwitchesPrompt, [](SetupDialog* dialog) { dialog->close(); }},
         };
         for (const auto& c : cases) {
             qInfo("%s", qPrintable(c.at));
@@ -217,6 +240,56 @@ private slots:
         bed.Uevent(bed.AddHidraw({1, kAdapterDescriptor}), "add");
         QTRY_VERIFY(window.SetUpButton()->isEnabled());
         QCOMPARE(Written(bed, 1, 1), std::string("00 01 07"));
+    }
+
+    void ProposesTheLowestSwitchAsTheFirstButtonChannel() {
+        const struct {
+            const char* name;
+            std::vector<int> flip;
+            bool take;
+            QString found;
+            QString use;
+            std::string final;
+            QString outcome;
+        } cases[] = {
+            {"channel 5, taken", {5}, true, "Switch on channel 5", "Use channel 5", "00 42 05",
+             "Sent and checked: 00 42 05: swap 3-4, invert y, buttons from channel 5"},
+            {"channels 8 and 6, taken", {8, 6}, true, "Switches on channels 6, 8", "Use channel 6", "00 42 06",
+             "Sent and checked: 00 42 06: swap 3-4, invert y, buttons from channel 6"},
+            {"channel 5, skipped", {5}, false, "Switch on channel 5", "Use channel 5", "00 42 07",
+             "Sent and checked: 00 42 07: swap 3-4, invert y"},
+        };
+        for (const auto& c : cases) {
+            qInfo("%s", c.name);
+            const ScratchConfigHome home;
+            SaveBefore(home);
+            Testbed bed;
+            bed.AddHidraw({0, kAdapterDescriptor});
+            FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+            MainWindow window;
+            window.show();
+            SetupDialog* dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            bool answered = false;
+            Follow(dialog, adapter, {}, [&](SetupDialog* d, FakeStickAdapter& a) {
+                QVERIFY(d->Transmitter()->SwitchesMarked());
+                QVERIFY(!d->UseButton()->isEnabled());
+                Flip(a, c.flip);
+                QTRY_COMPARE(d->Findings()->text(), c.found);
+                QCOMPARE(d->UseButton()->text(), c.use);
+                QVERIFY(d->UseButton()->isEnabled());
+                QTest::mouseClick(c.take ? d->UseButton() : d->SkipButton(), Qt::LeftButton);
+                answered = true;
+            });
+            QVERIFY(answered);
+            QVERIFY(dialog->Ended());
+            QCOMPARE(dialog->Outcome()->text(), c.outcome);
+            QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 42 07", "00 42 06", c.final}));
+            QCOMPARE(WindowBytes(window), c.final);
+            QCOMPARE(core::ReportHex(core::EncodeConfigReport(
+                         core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.options)),
+                     c.final);
+        }
     }
 
     void TheStickModeChosenIsDrawnAndRemembered() {

@@ -15,9 +15,10 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr int kLineWaitMs = 5000;
 
-[[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user) {
+[[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user, int in = -1) {
     // Ends with the test, also when the test aborts.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (in >= 0) ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     // As root every node is writable; a user without access is what the case is about.
@@ -65,17 +66,20 @@ CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user) {
 }
 
 RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments, Streams streams) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    int out[2], in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
         return;
     }
     pid_ = ::fork();
     if (pid_ == 0) {
-        ExecTarvik(arguments, out[1], streams == Streams::OutputAndErrors ? out[1] : STDERR_FILENO, RunAs::ThisUser);
+        ExecTarvik(arguments, out[1], streams == Streams::OutputAndErrors ? out[1] : STDERR_FILENO, RunAs::ThisUser,
+                   in[0]);
     }
     ::close(out[1]);
+    ::close(in[0]);
     out_ = out[0];
+    in_ = in[1];
 }
 
 RunningTarvik::~RunningTarvik() {
@@ -84,9 +88,25 @@ RunningTarvik::~RunningTarvik() {
         ::waitpid(pid_, nullptr, 0);
     }
     if (out_ >= 0) ::close(out_);
+    EndInput();
 }
 
 void RunningTarvik::Signal(int signal) { ::kill(pid_, signal); }
+
+void RunningTarvik::Type(const std::string& text) {
+    // A command that has ended already makes this a failed write, not the test's end.
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    const ssize_t written = in_ < 0 ? -1 : ::write(in_, text.data(), text.size());
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    if (written != static_cast<ssize_t>(text.size())) ADD_FAILURE() << "typing " << text << " failed";
+}
+
+void RunningTarvik::EndInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+}
 
 int RunningTarvik::Wait() {
     int status = 0;

@@ -17,7 +17,7 @@ enum class RunAs { ThisUser, UserWithoutWriteAccess };
 CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user = RunAs::ThisUser);
 
 // A tarvik-rc that keeps running (monitor, setup), read line by line from its standard output, or from its
-// standard output and error as one stream in the order written.
+// standard output and error as one stream in the order written; its standard input is a pipe from the test.
 enum class Streams { Output, OutputAndErrors };
 class RunningTarvik {
 public:
@@ -29,11 +29,15 @@ public:
     // The next line it prints, or "<no line>" when none comes within a few seconds.
     std::string NextLine();
     void Signal(int signal);
+    void Type(const std::string& text);
+    // Closes its standard input: it reads the end of the input.
+    void EndInput();
     // Its exit code once it has ended; -1 when a signal ended it.
     int Wait();
 
 private:
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     std::string pending_;
 };

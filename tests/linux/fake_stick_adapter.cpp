@@ -33,6 +33,11 @@ void FakeStickAdapter::Rest() {
     radio_.stick = {};
 }
 
+void FakeStickAdapter::SetSwitch(int channel, double position) {
+    const std::lock_guard lock(mutex_);
+    radio_.aux.at(static_cast<std::size_t>(channel - 5)) = position;
+}
+
 std::vector<std::string> FakeStickAdapter::Received() {
     const std::lock_guard lock(mutex_);
     return received_;
@@ -50,6 +55,7 @@ void FakeStickAdapter::Run() {
             while (pending_.size() >= 3) {
                 const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(pending_[i]); };
                 for (std::size_t bit = 0; bit < 8; ++bit) bits_[bit] = (byte(1) >> bit) & 1u;
+                firstButtonChannel_ = byte(2);
                 char hex[12];
                 std::snprintf(hex, sizeof hex, "%02X %02X %02X", byte(0), byte(1), byte(2));
                 received_.push_back(hex);
@@ -57,11 +63,14 @@ void FakeStickAdapter::Run() {
             }
         }
         std::array<std::int32_t, 5> axes;
+        std::uint8_t buttons = 0;
         {
             const std::lock_guard lock(mutex_);
-            axes = FakeAdapterAxes(radio_.Channels(), bits_, reading_);
+            const auto channels = radio_.Channels();
+            axes = FakeAdapterAxes(channels, bits_, reading_, firstButtonChannel_);
+            buttons = FakeAdapterButtons(channels, firstButtonChannel_);
         }
-        const std::string report = InputReport(axes[0], axes[1], axes[2], axes[3], axes[4], 0);
+        const std::string report = InputReport(axes[0], axes[1], axes[2], axes[3], axes[4], buttons);
         [[maybe_unused]] const ssize_t written = ::write(fd_, report.data(), report.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

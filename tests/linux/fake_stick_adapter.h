@@ -10,8 +10,8 @@
 #include "fake_radio.h"
 
 // The adapter with a radio behind it, on the test's end of a testbed node: it takes the option reports
-// written to the node, applies them in its reading to the stick positions the test sets, and sends an input
-// report of the result every 20 ms.
+// written to the node, applies them in its reading to the stick and switch positions the test sets, and
+// sends an input report of the result every 20 ms.
 class FakeStickAdapter {
 public:
     FakeStickAdapter(int nodeFd, FakeRadio radio, core::AdapterReading reading);
@@ -22,6 +22,8 @@ public:
     // One function moved all the way (right, forward, up, right), the others at rest.
     void Move(std::size_t function);
     void Rest();
+    // A switch on a channel from 5 on: -1 its low end, 0 the centre, 1 its high end.
+    void SetSwitch(int channel, double position);
     // Each option report received, as "00 42 0C".
     std::vector<std::string> Received();
 
@@ -34,6 +36,7 @@ private:
     std::mutex mutex_;
     FakeRadio radio_;
     std::array<bool, 8> bits_{};
+    int firstButtonChannel_ = core::kFirstButtonChannelStart;
     std::string pending_;
     std::vector<std::string> received_;
     std::atomic<bool> stop_{false};

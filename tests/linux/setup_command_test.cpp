@@ -42,17 +42,60 @@ struct SetupRun {
     int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
 };
 
+const std::string kSwitchesPrompt = "flip the switches you want as buttons, or press Enter to skip";
+
+// What the user does when asked for the switches: flips those on these channels from one end to the other
+// and back, waits for the line that starts with `answerAfter`, then answers.
+struct AtSwitches {
+    enum class Answer { Enter, Skip, EndOfInput };
+    Answer answer = Answer::Enter;
+    std::vector<int> flip;
+    std::string answerAfter;
+};
+
+void Answer(RunningTarvik& setup, AtSwitches::Answer answer) {
+    switch (answer) {
+        case AtSwitches::Answer::Enter:
+            return setup.Type("\n");
+        case AtSwitches::Answer::Skip:
+            return setup.Type("s\n");
+        case AtSwitches::Answer::EndOfInput:
+            return setup.EndInput();
+    }
+}
+
+// Each switch rests long enough at each end to count as resting there.
+void Flip(FakeStickAdapter& adapter, const std::vector<int>& channels) {
+    for (const double position : {1.0, -1.0, 1.0}) {
+        for (const int channel : channels) adapter.SetSwitch(channel, position);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+}
+
 // Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends
 // or, once `interruptAt` is shown, `signal` ends it.
-SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const std::string& interruptAt = {},
-                  int signal = SIGINT) {
+SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const AtSwitches& atSwitches = {},
+                  const std::string& interruptAt = {}, int signal = SIGINT) {
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
     RunningTarvik setup({"setup"}, Streams::OutputAndErrors);
     SetupRun run;
     const std::vector<std::string> moves = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
+    bool waiting = false;  // for the line to answer after
     for (std::string line = setup.NextLine(); line != "<no line>"; line = setup.NextLine()) {
         run.lines.push_back(line);
-        if (line == interruptAt) setup.Signal(signal);
+        if (line == interruptAt) {
+            setup.Signal(signal);
+            continue;
+        }
+        if (line == kSwitchesPrompt) {
+            waiting = !atSwitches.flip.empty();
+            if (waiting) Flip(adapter, atSwitches.flip);
+            if (!waiting) Answer(setup, atSwitches.answer);
+        }
+        if (waiting && line.rfind(atSwitches.answerAfter, 0) == 0) {
+            waiting = false;
+            Answer(setup, atSwitches.answer);
+        }
         const std::string prompt = line.rfind("check: ", 0) == 0 ? line.substr(7) : line;
         if (prompt == "centre the sticks, throttle down") adapter.Rest();
         for (std::size_t f = 0; f < moves.size(); ++f) {
@@ -94,7 +137,12 @@ TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
         SaveBefore(home);
         const SetupRun run = RunSetup(bed, {c.order, c.direction, {}}, c.reading);
         EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
-        EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", c.sent})) << Joined(run.lines);
+        // Then the solved options with buttons from channel 6 while the switches are watched, and, Enter
+        // skipping them, with the first button channel saved.
+        const std::string looking = c.sent.substr(0, 6) + "06";
+        EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", c.sent, looking, c.sent})) << Joined(run.lines);
+        EXPECT_EQ(run.Count("sent " + looking + ": buttons from channel 6, so that switches on channels 5 to 12 show"), 1);
+        EXPECT_EQ(run.Count(kSwitchesPrompt), 1);
         EXPECT_EQ(run.lines.front(), "sent 00 00 07: no swaps, no inversions");
         ASSERT_GE(run.lines.size(), 2u);
         EXPECT_EQ(run.lines[run.lines.size() - 2], "wrote " + c.sent + " to /dev/hidraw0: " + c.summary);
@@ -116,7 +164,8 @@ TEST(SetupCommand, ChecksASecondTimeOnlyWhenTheAdapterReadsTheOptionsOtherwise) 
 
     const SetupRun first = RunSetup(bed, trea, kPairFirstAxis);
     EXPECT_EQ(first.exitCode, 0) << Joined(first.lines);
-    EXPECT_EQ(first.received, (std::vector<std::string>{"00 00 07", "00 C0 07", "00 A0 07"})) << Joined(first.lines);
+    EXPECT_EQ(first.received, (std::vector<std::string>{"00 00 07", "00 C0 07", "00 A0 07", "00 A0 06", "00 A0 07"}))
+        << Joined(first.lines);
     EXPECT_EQ(first.Count("check: roll right"), 2);
     EXPECT_EQ(first.Count("the check shows that the adapter reads the options otherwise; solved again"), 1);
     EXPECT_EQ(first.Count("wrote 00 A0 07 to /dev/hidraw0: swap 1-2, swap 12-34"), 1);
@@ -125,7 +174,8 @@ TEST(SetupCommand, ChecksASecondTimeOnlyWhenTheAdapterReadsTheOptionsOtherwise) 
     // The reading saved, the next setup is right at once.
     const SetupRun again = RunSetup(bed, trea, kPairFirstAxis);
     EXPECT_EQ(again.exitCode, 0) << Joined(again.lines);
-    EXPECT_EQ(again.received, (std::vector<std::string>{"00 00 07", "00 A0 07"})) << Joined(again.lines);
+    EXPECT_EQ(again.received, (std::vector<std::string>{"00 00 07", "00 A0 07", "00 A0 06", "00 A0 07"}))
+        << Joined(again.lines);
     EXPECT_EQ(again.Count("check: roll right"), 1);
 }
 
@@ -157,6 +207,7 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         {"check: throttle up", SIGINT, 130},
         {"yaw right", SIGTERM, 143},  // as when the session ends
         {"roll right", SIGHUP, 129},  // as when the terminal is closed
+        {kSwitchesPrompt, SIGINT, 130},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
@@ -164,13 +215,52 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, c.at, c.signal);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, {}, c.at, c.signal);
         EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
         ASSERT_FALSE(run.received.empty());
         EXPECT_EQ(run.received.front(), "00 00 07");
         EXPECT_EQ(run.received.back(), "00 01 07");
         EXPECT_EQ(run.lines.back(), "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07");
         EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
+    }
+}
+
+TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
+    using enum AtSwitches::Answer;
+    const struct {
+        const char* name;
+        AtSwitches atSwitches;
+        std::string line;   // said before the end
+        std::string final;  // sent last
+        std::string wrote;
+    } cases[] = {
+        {"channel 5, taken", {Enter, {5}, "switch on channel 5:"},
+         "switch on channel 5: press Enter for buttons from channel 5, or type s and Enter to skip", "00 42 05",
+         "wrote 00 42 05 to /dev/hidraw0: swap 3-4, invert y, buttons from channel 5"},
+        {"channels 8 and 6, taken", {Enter, {8, 6}, "switches on channels 6, 8:"},
+         "switches on channels 6, 8: press Enter for buttons from channel 6, or type s and Enter to skip", "00 42 06",
+         "wrote 00 42 06 to /dev/hidraw0: swap 3-4, invert y, buttons from channel 6"},
+        {"channel 5, skipped", {Skip, {5}, "switch on channel 5:"},
+         "switch on channel 5: press Enter for buttons from channel 5, or type s and Enter to skip", "00 42 07",
+         "wrote 00 42 07 to /dev/hidraw0: swap 3-4, invert y"},
+        {"nothing flipped, the input ended", {EndOfInput, {}, {}}, "standard input ended: buttons stay from channel 7",
+         "00 42 07", "wrote 00 42 07 to /dev/hidraw0: swap 3-4, invert y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, c.atSwitches);
+        EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+        EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 42 07", "00 42 06", c.final}))
+            << Joined(run.lines);
+        EXPECT_EQ(run.Count(c.line), 1) << Joined(run.lines);
+        ASSERT_GE(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[run.lines.size() - 2], c.wrote);
+        const core::ParsedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile()));
+        EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(saved.config.options)), c.final);
     }
 }
 

@@ -17,7 +17,8 @@ using core::SetupFailure;
 
 constexpr SampleTime kStep{20};
 
-// A user who does what each prompt says, at once and steadily, on a radio behind a fake adapter.
+// A user who does what each prompt says, at once and steadily, on a radio behind a fake adapter; at the
+// switches, Run skips them unless the test takes over there.
 struct Rig {
     FakeRadio radio;
     AdapterReading actual;
@@ -29,6 +30,7 @@ struct Rig {
     std::optional<core::SetupDone> done;
     std::optional<core::SetupFailed> failed;
     std::optional<core::ShowPrompt> prompt;
+    std::vector<std::vector<int>> found;  // each SwitchesFound in turn
     SampleTime now{0};
 
     Rig(FakeRadio radio, AdapterReading actual, core::AdapterOptions saved,
@@ -43,9 +45,11 @@ struct Rig {
                 purposes.push_back(send->purpose);
             } else if (const auto* shown = std::get_if<core::ShowPrompt>(&event)) {
                 prompt = *shown;
-                log.push_back(shown->prompt == core::SetupPrompt::Rest
-                                  ? "rest"
-                                  : std::string(core::FunctionName(shown->function)));
+                log.push_back(shown->prompt == core::SetupPrompt::Rest       ? "rest"
+                              : shown->prompt == core::SetupPrompt::Switches ? "switches"
+                                                                             : std::string(core::FunctionName(shown->function)));
+            } else if (const auto* switches = std::get_if<core::SwitchesFound>(&event)) {
+                found.push_back(switches->channels);
             } else if (std::holds_alternative<core::TryAgain>(event)) {
                 log.push_back("again");
             } else if (const auto* d = std::get_if<core::SetupDone>(&event)) {
@@ -56,24 +60,34 @@ struct Rig {
         }
     }
 
-    std::vector<core::AxisValue> Axes() const {
-        std::vector<core::AxisValue> axes;
-        for (const auto value : FakeAdapterAxes(radio.Channels(), sent.options, actual)) {
-            axes.push_back({"", value, 0, kFakeAxisMax});
+    core::ChannelState Channels() const {
+        const auto channels = radio.Channels();
+        const int firstButtonChannel = static_cast<int>(sent.firstButtonChannel);
+        core::ChannelState state;
+        for (const auto value : FakeAdapterAxes(channels, sent.options, actual, firstButtonChannel)) {
+            state.axes.push_back({"", value, 0, kFakeAxisMax});
         }
-        return axes;
+        const std::uint8_t buttons = FakeAdapterButtons(channels, firstButtonChannel);
+        for (int button = 0; button < 8; ++button) state.buttons.push_back((buttons >> button) & 1);
+        return state;
     }
 
     void Feed(SampleTime length) {
         for (const SampleTime end = now + length; now < end && !sequence.Finished(); now += kStep) {
-            Take(sequence.Sample(Axes(), now));
+            Take(sequence.Sample(Channels(), now));
         }
     }
 
-    // Follows each prompt until the setup ends.
+    // Follows each prompt until the setup ends, skipping the switches.
     void Run() {
+        RunToSwitches();
+        Take(sequence.SkipSwitches());
+    }
+
+    // Follows each prompt until the setup ends or asks for the switches.
+    void RunToSwitches() {
         Take(sequence.Start(now));
-        while (!sequence.Finished() && now < SampleTime{600000}) {
+        while (!sequence.Finished() && prompt->prompt != core::SetupPrompt::Switches && now < SampleTime{600000}) {
             radio.stick = {};
             if (prompt->prompt == core::SetupPrompt::Move) radio.stick[core::Index(prompt->function)] = 1;
             const auto before = prompt;
@@ -128,6 +142,8 @@ TEST(SetupSequence, FindsTheBytesInEveryReadingAndChecksTwiceOnlyWhenTheReadingA
                 EXPECT_EQ(rig.sends.front().options, core::OptionBits{}) << what;
                 EXPECT_EQ(rig.sends.front().firstButtonChannel, 7) << what;
                 EXPECT_EQ(rig.sends.back().options, expected) << what;
+                EXPECT_EQ(rig.sends.back().firstButtonChannel, 7) << what;
+                EXPECT_EQ(rig.done->buttons, core::ButtonsChoice::Skipped) << what;
 
                 // The first reading assumed is the saved one, else pair-last+axis: one check when its bits
                 // are right for the adapter, else more.
@@ -138,7 +154,8 @@ TEST(SetupSequence, FindsTheBytesInEveryReadingAndChecksTwiceOnlyWhenTheReadingA
                 } else {
                     EXPECT_GE(rig.done->checks, 2) << what;
                 }
-                EXPECT_EQ(rig.sends.size(), static_cast<std::size_t>(1 + rig.done->checks)) << what;
+                // The neutral configuration, one per check, the one to look for switches with, the final.
+                EXPECT_EQ(rig.sends.size(), static_cast<std::size_t>(1 + rig.done->checks + 2)) << what;
             }
         }
     }
@@ -153,14 +170,18 @@ TEST(SetupSequence, PromptsInOrderAndTheCheckAgainWhenTheReadingDiffers) {
     const std::vector<std::string> pass = {"rest", "roll", "rest", "pitch", "rest", "throttle", "rest", "yaw"};
     std::vector<std::string> expected;
     for (int i = 0; i < 3; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
+    expected.push_back("switches");
     EXPECT_EQ(rig.log, expected);
     EXPECT_EQ(rig.done->checks, 2);
     EXPECT_EQ(Byte(rig.done->options), 0xA0);
-    ASSERT_EQ(rig.sends.size(), 3u);
+    ASSERT_EQ(rig.sends.size(), 5u);
     EXPECT_EQ(Byte(rig.sends[1]), 0xC0);
+    EXPECT_EQ(Byte(rig.sends[3]), 0xA0);
+    EXPECT_EQ(rig.sends[3].firstButtonChannel, core::kLookingFirstButtonChannel);
     EXPECT_EQ(rig.done->reading.swaps, core::SwapOrder::PairThenSingles);
     using Purpose = core::SendOptions::Purpose;
-    EXPECT_EQ(rig.purposes, (std::vector<Purpose>{Purpose::Neutral, Purpose::Solved, Purpose::SolvedAgain}));
+    EXPECT_EQ(rig.purposes, (std::vector<Purpose>{Purpose::Neutral, Purpose::Solved, Purpose::SolvedAgain,
+                                                  Purpose::LookForSwitches, Purpose::Final}));
 
     // Known from then on, the next setup checks once.
     Rig again(Radio("TREA"), {core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis}, {},
@@ -248,6 +269,95 @@ TEST(SetupSequence, AsksAgainAfterTwoSticksOrTheSameStickTwice) {
     EXPECT_EQ(rig.log,
               (std::vector<std::string>{"rest", "roll", "again", "rest", "roll", "rest", "pitch", "again", "rest"}));
     EXPECT_FALSE(rig.sequence.Finished());
+}
+
+// The switches step after an AETR setup: what the user flips, what is proposed, how it ends.
+TEST(SetupSequence, ProposesTheLowestSwitchAndTakesOrSkipsIt) {
+    using core::ButtonsChoice;
+    const struct {
+        const char* name;
+        std::vector<int> flipped;  // channels, flipped in this order
+        bool take;                 // else skipped
+        std::vector<int> found;    // as last proposed
+        int firstButtonChannel;    // sent last
+        ButtonsChoice choice;
+    } cases[] = {
+        {"channel 5 taken", {5}, true, {5}, 5, ButtonsChoice::Taken},
+        {"channels 8 then 6 taken", {8, 6}, true, {6, 8}, 6, ButtonsChoice::Taken},
+        {"channel 5 skipped", {5}, false, {5}, 7, ButtonsChoice::Skipped},
+        {"nothing flipped, taken", {}, true, {}, 7, ButtonsChoice::Skipped},
+    };
+    for (const auto& c : cases) {
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.RunToSwitches();
+        ASSERT_EQ(rig.prompt->prompt, core::SetupPrompt::Switches) << c.name;
+        EXPECT_EQ(rig.purposes.back(), core::SendOptions::Purpose::LookForSwitches) << c.name;
+        EXPECT_EQ(rig.sends.back().firstButtonChannel, core::kLookingFirstButtonChannel) << c.name;
+        rig.Feed(SampleTime{1000});
+        for (const int channel : c.flipped) {
+            rig.radio.aux[static_cast<std::size_t>(channel - 5)] = 1;
+            rig.Feed(SampleTime{1000});
+        }
+        EXPECT_EQ(rig.found.empty() ? std::vector<int>{} : rig.found.back(), c.found) << c.name;
+        rig.Take(c.take ? rig.sequence.TakeSwitch() : rig.sequence.SkipSwitches());
+        ASSERT_TRUE(rig.done) << c.name;
+        EXPECT_EQ(rig.done->buttons, c.choice) << c.name;
+        EXPECT_EQ(rig.done->options.firstButtonChannel, c.firstButtonChannel) << c.name;
+        EXPECT_EQ(rig.sends.back(), rig.done->options) << c.name;
+        EXPECT_EQ(rig.purposes.back(), core::SendOptions::Purpose::Final) << c.name;
+        EXPECT_EQ(Byte(rig.sends.back()), Byte(rig.sends[rig.sends.size() - 2])) << c.name;
+        EXPECT_TRUE(rig.sequence.TakeSwitch().empty()) << c.name;
+    }
+}
+
+// Buttons saved from channel 3 or 4 would hide throttle or yaw from the stick steps.
+TEST(SetupSequence, WatchesTheSticksWithTheirChannelsOnAxesWhateverFirstButtonChannelIsSaved) {
+    for (const int saved : {3, 4, 5, 12}) {
+        core::AdapterOptions options = Saved();
+        options.firstButtonChannel = saved;
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], options);
+        rig.Run();
+        ASSERT_TRUE(rig.done) << saved;
+        EXPECT_FALSE(rig.failed) << saved;
+        for (std::size_t i = 0; i < rig.sends.size(); ++i) {
+            const auto purpose = rig.purposes[i];
+            if (purpose == core::SendOptions::Purpose::Neutral || purpose == core::SendOptions::Purpose::Solved) {
+                EXPECT_EQ(rig.sends[i].firstButtonChannel, std::max(saved, 5)) << saved;
+            }
+        }
+        EXPECT_EQ(rig.done->options.firstButtonChannel, saved);
+        EXPECT_EQ(rig.sends.back(), rig.done->options) << saved;
+    }
+}
+
+TEST(SetupSequence, TheSwitchesTimeOutIntoSkippingFromTheLastProposal) {
+    Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+    rig.RunToSwitches();
+    const SampleTime asked = rig.now;
+    rig.Feed(SampleTime{20000});
+    rig.radio.aux[1] = 1;  // channel 6, flipped 20 s into the step
+    rig.Feed(SampleTime{1000});
+    ASSERT_EQ(rig.found, (std::vector<std::vector<int>>{{6}}));
+    rig.Take(rig.sequence.Tick(asked + core::kMovementTimeout));
+    EXPECT_FALSE(rig.done);
+    rig.Feed(SampleTime{40000});
+    ASSERT_TRUE(rig.done);
+    EXPECT_GE(rig.now - asked, SampleTime{20000} + core::kMovementTimeout);
+    EXPECT_EQ(rig.done->buttons, core::ButtonsChoice::TimedOut);
+    EXPECT_EQ(rig.done->options.firstButtonChannel, 7);
+    EXPECT_FALSE(rig.failed);
+}
+
+TEST(SetupSequence, CancelAtTheSwitchesSendsTheSavedConfigurationBack) {
+    Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+    rig.RunToSwitches();
+    rig.radio.aux[0] = 1;
+    rig.Feed(SampleTime{1000});
+    rig.Take(rig.sequence.Cancel());
+    ASSERT_TRUE(rig.failed);
+    EXPECT_EQ(rig.failed->reason, SetupFailure::Cancelled);
+    EXPECT_EQ(rig.sends.back(), Saved());
+    EXPECT_FALSE(rig.done);
 }
 
 }  // namespace

@@ -84,11 +84,11 @@ TEST(SetupSolver, EveryOrderEveryDirectionPatternEveryReading) {
                     // The same bits on a radio and adapter of the test's own give the target.
                     FakeRadio radio{order, {}, {}};
                     for (std::size_t f = 0; f < 4; ++f) radio.direction[f] = (pattern >> f & 1) ? -1 : +1;
-                    const auto rest = FakeAdapterAxes(radio.Channels(), bits, reading);
+                    const auto rest = FakeAdapterAxes(radio.Channels(), bits, reading, core::kFirstButtonChannelStart);
                     for (std::size_t f = 0; f < 4; ++f) {
                         radio.stick = {};
                         radio.stick[f] = 1;
-                        const auto moved = FakeAdapterAxes(radio.Channels(), bits, reading);
+                        const auto moved = FakeAdapterAxes(radio.Channels(), bits, reading, core::kFirstButtonChannelStart);
                         const int expected = core::TargetDirection(target, core::kStickFunctions[f]);
                         EXPECT_GT((moved[f] - rest[f]) * expected, 0) << what << " function " << f;
                         for (std::size_t other = 0; other < 5; ++other) {
