@@ -194,6 +194,36 @@ def case_plug_from_tray(program, bus, check, output):
         run.stop()
 
 
+def case_placed_inside_a_frame(program, bus, check, output):
+    """Under a window manager the window comes up with its frame, title bar included, in the screen's
+    bottom-right corner, not sticking out past it by the frame's size."""
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        check(wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout),
+            "openbox manages the display")
+        run = Program(program)
+        try:
+            if check(wait_for(run.visible), "without a panel the window shows"):
+                window = x11_windows.visible_windows(run.process.pid)[0]
+                width, height = x11_windows.screen_size()
+                frame = None
+
+                def in_the_corner():
+                    nonlocal frame
+                    frame = x11_windows.outer_frame(window)
+                    return frame is not None and frame[2:] == (width, height)
+
+                wait_for(in_the_corner)
+                check(frame is not None and frame[2:] == (width, height) and frame[1] < frame[3],
+                      f"the frame {frame} ends at the screen's corner {width}x{height}")
+        finally:
+            run.stop()
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
 def main():
     program, case, output = sys.argv[1:4]
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)

@@ -38,3 +38,26 @@ def close(window):
         _xlib.XFlush(display)
     finally:
         _xlib.XCloseDisplay(display)
+
+
+def _window_info(*arguments):
+    shown = subprocess.run(["xwininfo", *arguments], capture_output=True, text=True).stdout
+    fields = dict(line.strip().split(":", 1) for line in shown.splitlines() if ":" in line)
+    return {name: fields[name].strip() for name in fields}
+
+
+def screen_size():
+    info = _window_info("-root")
+    return int(info["Width"]), int(info["Height"])
+
+
+def outer_frame(window):
+    """(left, top, right, bottom) of the window with the frame its window manager put round it, or None
+    while the window manager has not said how big that frame is."""
+    extents = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], capture_output=True, text=True)
+    if "=" not in extents.stdout:
+        return None
+    left, right, top, bottom = (int(value) for value in extents.stdout.split("=", 1)[1].split(","))
+    info = _window_info("-id", str(window))
+    x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    return x - left, y - top, x + int(info["Width"]) + right, y + int(info["Height"]) + bottom
