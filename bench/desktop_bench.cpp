@@ -1,9 +1,11 @@
 // tarvik-rc-gui beside a minimal Qt Widgets tray program, both with one simulated adapter present: start to
 // window shown, CPU with the window shown and a stream of 1,000 input reports a second, CPU in the tray (the
-// window closed) with the adapter held and still streaming, peak RSS. Prints the rows of a Markdown table.
+// window closed) with the adapter held and still streaming, peak RSS. The stream's CPU is set beside a
+// minimal Qt window that repaints five bars once per frame (the least moving bars cost). Prints the rows
+// of a Markdown table.
 // Run inside an X display without a window manager, a session bus with a StatusNotifierWatcher, and
 // umockdev's preload library:
-//   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray [starts] [idle seconds]
+//   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] [idle seconds]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -162,14 +164,17 @@ std::string Figure(double value, bool measured, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray [starts] [idle seconds]\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] "
+                     "[idle seconds]\n");
         return 2;
     }
     const char* program = argv[1];
     const char* reference = argv[2];
-    const int starts = argc > 3 ? std::atoi(argv[3]) : 20;
-    const int idleSeconds = argc > 4 ? std::atoi(argv[4]) : 60;
+    const char* bars = argv[3];
+    const int starts = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int idleSeconds = argc > 5 ? std::atoi(argv[5]) : 60;
     ::signal(SIGPIPE, SIG_IGN);
 
     DemoTestbed bed;
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
     }
     const LongRun ours = MeasureLongRun(program, windows, adapter, idleSeconds);
     const LongRun theirs = MeasureLongRun(reference, windows, adapter, idleSeconds);
+    const LongRun floor = MeasureLongRun(bars, windows, adapter, 0);
 
     const double programStart = Median(programStarts);
     const double referenceStart = Median(referenceStarts);
@@ -203,6 +209,10 @@ int main(int argc, char** argv) {
     std::printf("| CPU with the window shown, 1,000 input reports/s, median of %d windows of %.0f s (%% of one core) | %s | %s | - |\n",
                 kStreamWindows, kStreamWindowSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
                 Figure(theirs.streamPercent, theirs.shown, "%.2f").c_str());
+    std::printf("| the same beside a minimal Qt window repainting five bars once per frame (%% of one core) | %s | %s | %s |\n",
+                Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
+                Figure(floor.streamPercent, floor.shown, "%.2f").c_str(),
+                Figure(ours.streamPercent / floor.streamPercent, ours.shown && floor.shown, "%.2f").c_str());
     std::printf("| CPU in the tray over %d s, adapter held and streaming (ms) | %s | %s | - |\n", idleSeconds,
                 Figure(ours.trayMs, ours.hidden, "%.1f").c_str(), Figure(theirs.trayMs, theirs.hidden, "%.1f").c_str());
     std::printf("| peak RSS (KiB) | %s | %s | %s |\n", Figure(ours.peakKib, ours.shown, "%.0f").c_str(),
