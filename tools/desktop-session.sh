@@ -5,6 +5,7 @@
 #                                    writes the user's configuration, and a private D-Bus session bus
 #   desktop_session_stop             stops what desktop_session_start started and removes the scratch folders
 # Each step that fails ends the calling command with its name and output.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 desktop_session_start() {
     DESKTOP_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-session.XXXXXX")
@@ -23,22 +24,8 @@ desktop_session_display() {
     if [ "$1" = user ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return
     fi
-    local number=$DESKTOP_SESSION_DIR/display
-    # In a session of its own, so that Ctrl+C at the terminal reaches the calling script, which ends it.
-    setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >"$DESKTOP_SESSION_DIR/xvfb.log" 2>&1 &
-    DESKTOP_SESSION_XVFB=$!
-    for _ in $(seq 200); do
-        if [ -s "$number" ]; then
-            DISPLAY=":$(tr -d '\n' <"$number")"
-            export DISPLAY
-            return
-        fi
-        kill -0 "$DESKTOP_SESSION_XVFB" 2>/dev/null || break
-        sleep 0.05
-    done
-    echo "FAILED: start Xvfb. Its output:" >&2
-    sed 's/^/  | /' "$DESKTOP_SESSION_DIR/xvfb.log" >&2
-    exit 1
+    xvfb_start 1280x800
+    DESKTOP_SESSION_XVFB=$XVFB_PID
 }
 
 # The bus forks into the background; its process ID is kept to end it.

@@ -13,6 +13,7 @@
 #   wine_env_for_prefix                  loader and wineserver for the prefix $WINEPREFIX names
 
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 WINE_SESSION_DESKTOP=$(cat "$(dirname "${BASH_SOURCE[0]}")/desktop-size")
 
@@ -99,31 +100,8 @@ wine_session_display() {
         WINE_SESSION_XVFB=""
         return
     fi
-    if ! command -v Xvfb >/dev/null; then
-        echo "FAILED: start Xvfb: it is not installed (Debian package xvfb)" >&2
-        exit 1
-    fi
-    local number log
-    number=$(mktemp "${TMPDIR:-/tmp}/tarvik-display.XXXXXX")
-    log=$(mktemp "${TMPDIR:-/tmp}/tarvik-xvfb.XXXXXX")
-    # The server picks a free display itself; -noreset keeps it up while Wine's desktop restarts. In a session
-    # of its own, so that Ctrl+C in the terminal reaches only the calling command, which stops it in turn.
-    setsid Xvfb -displayfd 3 -screen 0 "${WINE_SESSION_DESKTOP}x24" -nolisten tcp -noreset \
-        3>"$number" >"$log" 2>&1 9>&- &
-    WINE_SESSION_XVFB=$!
-    for _ in $(seq 200); do
-        if [ -s "$number" ]; then
-            export DISPLAY=":$(tr -d '\n' <"$number")"
-            rm -f "$number" "$log"
-            return
-        fi
-        kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
-        sleep 0.05
-    done
-    echo "FAILED: start Xvfb. Its output:" >&2
-    sed 's/^/  | /' "$log" >&2
-    rm -f "$number" "$log"
-    exit 1
+    xvfb_start "$WINE_SESSION_DESKTOP"
+    WINE_SESSION_XVFB=$XVFB_PID
 }
 
 wine_session_registry() {
