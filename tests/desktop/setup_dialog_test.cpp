@@ -1,6 +1,6 @@
 // "Set up..." runs the guided setup against a fake adapter with a radio behind it: the bytes reached, the
 // refusal of an order the options cannot bring to AETR, and the saved configuration sent back on cancel,
-// on closing and on unplug.
+// on closing, on a time-out and on unplug.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/movement_detector.h"
 #include "core/options_text.h"
 #include "core/saved_config.h"
 #include "desktop/main_window.h"
@@ -46,6 +48,9 @@ SetupDialog* OpenSetup(MainWindow& window) {
     auto* dialog = window.findChild<SetupDialog*>();
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
+
+// Longer than the dialog waits for a stick before it gives up.
+constexpr int kPastTheTimeOutMs = static_cast<int>((core::kMovementTimeout + std::chrono::seconds(10)).count());
 
 const QString kSwitchesPrompt = QStringLiteral("Flip the switches you want as buttons");
 
@@ -215,6 +220,29 @@ private slots:
             QCOMPARE(WindowBytes(window), std::string("00 01 07"));
             QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
         }
+    }
+
+    // Waits the dialog's real 30 s: it keeps its own clock.
+    void ATimeOutSendsTheSavedConfigurationBack() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QCOMPARE(Follow(dialog, adapter, "Throttle up").back(), QStringLiteral("Throttle up"));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->Ended(), kPastTheTimeOutMs);
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral("No movement within 30 s. Sent back the configuration saved before: 00 01 07"));
+        QVERIFY(dialog->isVisible());  // the outcome stays until the user closes it
+        QCOMPARE(dialog->PromptLine()->text(), QString());
+        QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 01 07"}));
+        QCOMPARE(WindowBytes(window), std::string("00 01 07"));
+        QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+        dialog->close();
     }
 
     void UnplugEndsItAndThePlugSendsTheSavedConfiguration() {

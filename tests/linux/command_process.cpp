@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
-constexpr int kLineWaitMs = 5000;
 
 [[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user, int in = -1) {
     // Ends with the test, also when the test aborts.
@@ -115,7 +114,7 @@ int RunningTarvik::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string RunningTarvik::NextLine() {
+std::string RunningTarvik::NextLine(std::chrono::milliseconds wait) {
     for (;;) {
         if (const auto end = pending_.find('\n'); end != std::string::npos) {
             std::string line = pending_.substr(0, end);
@@ -123,7 +122,7 @@ std::string RunningTarvik::NextLine() {
             return line;
         }
         pollfd readable{out_, POLLIN, 0};
-        if (::poll(&readable, 1, kLineWaitMs) != 1) return "<no line>";
+        if (::poll(&readable, 1, static_cast<int>(wait.count())) != 1) return "<no line>";
         char chunk[256];
         const ssize_t got = ::read(out_, chunk, sizeof chunk);
         if (got <= 0) return "<no line>";

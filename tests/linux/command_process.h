@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
     RunningTarvik& operator=(const RunningTarvik&) = delete;
     ~RunningTarvik();
 
-    // The next line it prints, or "<no line>" when none comes within a few seconds.
-    std::string NextLine();
+    // The next line it prints, or "<no line>" when none comes within `wait`.
+    std::string NextLine(std::chrono::milliseconds wait = std::chrono::seconds(5));
     void Signal(int signal);
     void Type(const std::string& text);
     // Closes its standard input: it reads the end of the input.

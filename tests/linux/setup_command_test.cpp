@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/movement_detector.h"
 #include "core/options_text.h"
 #include "core/saved_config.h"
 #include "adapter_descriptors.h"
@@ -72,19 +73,38 @@ void Flip(FakeStickAdapter& adapter, const std::vector<int>& channels) {
     }
 }
 
-// Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends
-// or, once `interruptAt` is shown, `signal` ends it.
-SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const AtSwitches& atSwitches = {},
-                  const std::string& interruptAt = {}, int signal = SIGINT) {
+// What the user does besides what each prompt asks.
+struct User {
+    std::vector<std::string> options{};  // after "setup"
+    AtSwitches atSwitches{};
+    std::string interruptAt{};  // once this is shown, `signal` ends the command
+    int signal = SIGINT;
+    std::string idleAt{};  // once this is shown, the sticks stay where they are
+};
+
+// Longer than the command waits for a stick before it gives up.
+constexpr std::chrono::milliseconds kPastTheTimeOut = core::kMovementTimeout + std::chrono::seconds(10);
+
+// Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends.
+SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const User& user = {}) {
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
-    RunningTarvik setup({"setup"}, Streams::OutputAndErrors);
+    std::vector<std::string> arguments = {"setup"};
+    arguments.insert(arguments.end(), user.options.begin(), user.options.end());
+    RunningTarvik setup(arguments, Streams::OutputAndErrors);
     SetupRun run;
     const std::vector<std::string> moves = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
+    const AtSwitches& atSwitches = user.atSwitches;
     bool waiting = false;  // for the line to answer after
-    for (std::string line = setup.NextLine(); line != "<no line>"; line = setup.NextLine()) {
+    bool idle = false;
+    for (std::string line = setup.NextLine(); line != "<no line>";
+         line = idle ? setup.NextLine(kPastTheTimeOut) : setup.NextLine()) {
         run.lines.push_back(line);
-        if (line == interruptAt) {
-            setup.Signal(signal);
+        if (line == user.interruptAt) {
+            setup.Signal(user.signal);
+            continue;
+        }
+        if (line == user.idleAt) {
+            idle = true;
             continue;
         }
         if (line == kSwitchesPrompt) {
@@ -121,13 +141,18 @@ TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
         const char* order;
         std::array<int, 4> direction;
         AdapterReading reading;
+        std::vector<std::string> options;
         std::string sent;  // the solved configuration
         std::string summary;
     } cases[] = {
-        {"AETR", "AETR", {1, 1, 1, 1}, kPairLastAxis, "00 00 07", "no swaps, no inversions"},
-        {"AERT, pitch reversed", "AERT", {1, -1, 1, 1}, kPairLastAxis, "00 42 07", "swap 3-4, invert y"},
-        {"TREA", "TREA", {1, 1, 1, 1}, kPairLastAxis, "00 C0 07", "swap 3-4, swap 12-34"},
-        {"TREA, yaw reversed", "TREA", {1, 1, 1, -1}, kPairLastAxis, "00 C8 07", "swap 3-4, swap 12-34, invert rx"},
+        {"AETR", "AETR", {1, 1, 1, 1}, kPairLastAxis, {}, "00 00 07", "no swaps, no inversions"},
+        {"AERT, pitch reversed", "AERT", {1, -1, 1, 1}, kPairLastAxis, {}, "00 42 07", "swap 3-4, invert y"},
+        {"TREA", "TREA", {1, 1, 1, 1}, kPairLastAxis, {}, "00 C0 07", "swap 3-4, swap 12-34"},
+        {"TREA, yaw reversed", "TREA", {1, 1, 1, -1}, kPairLastAxis, {}, "00 C8 07", "swap 3-4, swap 12-34, invert rx"},
+        // As a flight stick reports: the same bytes as for rc but for the pitch inversion.
+        {"AETR, as a joystick", "AETR", {1, 1, 1, 1}, kPairLastAxis, {"--target", "joystick"}, "00 02 07", "invert y"},
+        {"AERT, pitch reversed, as a joystick", "AERT", {1, -1, 1, 1}, kPairLastAxis, {"--target", "joystick"},
+         "00 40 07", "swap 3-4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +160,7 @@ TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, {c.order, c.direction, {}}, c.reading);
+        const SetupRun run = RunSetup(bed, {c.order, c.direction, {}}, c.reading, {.options = c.options});
         EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
         // Then the solved options with buttons from channel 6 while the switches are watched, and, Enter
         // skipping them, with the first button channel saved.
@@ -215,7 +240,7 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, {}, c.at, c.signal);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis, {.interruptAt = c.at, .signal = c.signal});
         EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
         ASSERT_FALSE(run.received.empty());
         EXPECT_EQ(run.received.front(), "00 00 07");
@@ -223,6 +248,21 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         EXPECT_EQ(run.lines.back(), "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07");
         EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
     }
+}
+
+// Waits the command's real 30 s: it keeps its own clock.
+TEST(SetupCommand, ATimeOutSendsTheSavedConfigurationBack) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, {.idleAt = "check: yaw right"});
+    EXPECT_EQ(run.exitCode, 9) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 42 07", "00 01 07"})) << Joined(run.lines);
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[run.lines.size() - 2], "check: yaw right");
+    EXPECT_EQ(run.lines.back(), "tarvik-rc: no movement within 30 s; sent back the configuration saved before: 00 01 07");
+    EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
 }
 
 TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
@@ -252,7 +292,7 @@ TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
         bed.AddHidraw({0, kAdapterDescriptor});
         ScratchConfigHome home;
         SaveBefore(home);
-        const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, c.atSwitches);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, {.atSwitches = c.atSwitches});
         EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
         EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 42 07", "00 42 06", c.final}))
             << Joined(run.lines);
