@@ -62,12 +62,12 @@ using SetupEvent =
     std::variant<SendOptions, ShowPrompt, FunctionSeen, SwitchesFound, TryAgain, SetupDone, SetupFailed>;
 
 // The guided setup as both faces run it: the neutral configuration (no swaps, no inversions, the first
-// button channel kept, but never below 5 while the sticks are watched) shows the radio's own order; the sticks at rest, then roll, pitch, throttle and yaw
-// once each; the options solved under the reading assumed and sent; the four once more as a check. A check
-// that shows another reading solves again under the first reading that fits everything seen, sends and
-// checks again. Last, an optional step: the switches the user flips are watched on the channels above 4,
-// the lowest one proposed as the first button channel, which the user takes or skips. Every failure but
-// an unplug sends the configuration saved before the setup began.
+// button channel kept, but never below 5 while the sticks are watched) shows the radio's own order; the
+// sticks at rest, then roll, pitch, throttle and yaw once each; the options solved under the reading assumed
+// and sent; the four once more as a check. A check that shows another reading solves again under the first
+// reading that fits everything seen, sends and checks again. Last, an optional step: the switches the user
+// flips are watched on the channels above 4, the lowest one proposed as the first button channel, which the
+// user takes or skips. Every failure but an unplug sends the configuration saved before the setup began.
 class SetupSequence {
 public:
     SetupSequence(const AdapterOptions& saved, SetupTarget target, std::optional<AdapterReading> knownReading);
