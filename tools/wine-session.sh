@@ -4,6 +4,8 @@
 #   wine_runnable_arches BUILD_ROOT     sets WINE_ARCHES to the architectures this host runs (or TARVIK_ARCH's),
 #                                       WINE_EMULATED to those of them that run through qemu user emulation,
 #                                       and prints one line that says which and why
+#   wine_arches_native                  leaves only the natively run ones in WINE_ARCHES, for the demo and
+#                                       the benchmarks, unless TARVIK_ARCH asks or none runs natively
 #   wine_session_open ARCH BUILD_ROOT [own|user]    the locked prefix, a display and the wineserver
 #   wine_session_start ARCH BUILD_ROOT [own|user]   all of it, with the test double and the taps;
 #                                                   "user" takes $DISPLAY when there is one
@@ -246,12 +248,6 @@ wine_runnable_arches() {
     WINE_ARCHES=${WINE_ARCHES# }
     case $wanted in
     auto)
-        # Under qemu the tray menu does not open at the cursor yet, so the emulated suite runs only when asked.
-        if [ -n "$WINE_EMULATED" ] && [ "$WINE_ARCHES" != "$WINE_EMULATED" ]; then
-            WINE_ARCHES=$(tr ' ' '\n' <<<"$WINE_ARCHES" | grep -vx "$WINE_EMULATED" | paste -sd ' ')
-            reasons="$reasons; $WINE_EMULATED through qemu user emulation runs when TARVIK_ARCH=$WINE_EMULATED or all asks"
-            WINE_EMULATED=""
-        fi
         if [ -z "$WINE_ARCHES" ]; then
             echo "FAILED: Wine runs no Windows program on this host${reasons}" >&2
             exit 1
@@ -270,6 +266,17 @@ wine_runnable_arches() {
         echo "Windows programs run here as: $(wine_arches_described) (chosen by TARVIK_ARCH${reasons})"
         ;;
     esac
+}
+
+# Emulation is for the tests: a demo or a benchmark through qemu would show qemu's pace, not the program's.
+# Unless TARVIK_ARCH asks for it, an emulated architecture leaves WINE_ARCHES where another one runs natively.
+wine_arches_native() {
+    if [ -n "${TARVIK_ARCH:-}" ] || [ -z "$WINE_EMULATED" ] || [ "$WINE_ARCHES" = "$WINE_EMULATED" ]; then
+        return 0
+    fi
+    WINE_ARCHES=$(tr ' ' '\n' <<<"$WINE_ARCHES" | grep -vx "$WINE_EMULATED" | paste -sd ' ')
+    echo "Runs $WINE_ARCHES natively; TARVIK_ARCH=$WINE_EMULATED asks for $WINE_EMULATED through qemu user emulation"
+    WINE_EMULATED=""
 }
 
 wine_arch_probe() {

@@ -92,7 +92,19 @@ bool IconOnScreen() { return KnobPixelsOnScreen() >= 10; }
 
 HWND OpenMenuOf(DWORD processId) {
     const std::vector<HWND> menus = OpenMenusOf(processId);
-    return menus.empty() ? nullptr : menus.front();
+    if (menus.empty()) {
+        return nullptr;
+    }
+    // The menu's window shows before its thread enters the menu loop and takes the mouse. A click elsewhere
+    // in between goes to whatever lies under the cursor, and the menu stays open; through emulation on a busy
+    // host that gap is long enough for the next step of a test to fall into it.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(menus.front(), nullptr), &thread) ||
+        !(thread.flags & GUI_INMENUMODE)) {
+        return nullptr;
+    }
+    return menus.front();
 }
 
 int OpenMenuCount(DWORD processId) { return static_cast<int>(OpenMenusOf(processId).size()); }

@@ -17,7 +17,8 @@ inline constexpr POINT kIconSlot{kDesktop.cx - 10, kDesktop.cy - 10};
 int KnobPixelsOnScreen(const RECT& area = kNotificationArea);
 bool IconOnScreen();
 
-// The tray menu while it is open: a visible top-level menu window of the program's process.
+// The tray menu while it is open: a visible top-level menu window of the program's process, once its thread
+// runs the menu (from then on the menu takes clicks and keys).
 HWND OpenMenuOf(DWORD processId);
 int OpenMenuCount(DWORD processId);
 
