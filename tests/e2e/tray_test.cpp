@@ -165,6 +165,17 @@ LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Which window is in front and which one is at `point`, by class and process, for a failure message.
+std::string FrontAndAt(POINT point) {
+    const auto describe = [](HWND window) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        const std::wstring name = window ? ClassOf(window) : L"none";
+        return std::string(name.begin(), name.end()) + " of process " + std::to_string(processId);
+    };
+    return "in front: " + describe(GetForegroundWindow()) + "; at the point: " + describe(WindowFromPoint(point));
+}
+
 void PumpMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -189,14 +200,26 @@ TEST_F(TrayTest, KonfigurationOnAShownWindowBringsItToTheFrontAndMakesNoSecond) 
                                        mainRect.left - 20, mainRect.top - 20, 400, 400, nullptr, nullptr,
                                        GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(cover);
-    SetForegroundWindow(cover);
     const POINT middle{(mainRect.left + mainRect.right) / 2, (mainRect.top + mainRect.bottom) / 2};
+    // Brought to the front again until it stays there, as a user clicks a window that did not come up: under
+    // Wine, X focus events of the program's own activation that arrive late can hand the front back to it.
+    ULONGLONG inFrontSince = 0;
     EXPECT_TRUE(WaitFor(
         [&] {
             PumpMessages();
-            return GetForegroundWindow() == cover && WindowFromPoint(middle) == cover;
+            if (GetForegroundWindow() != cover || WindowFromPoint(middle) != cover) {
+                SetForegroundWindow(cover);
+                SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                inFrontSince = 0;
+                return false;
+            }
+            if (inFrontSince == 0) {
+                inFrontSince = GetTickCount64();
+            }
+            return GetTickCount64() - inFrontSince >= Scaled(300);
         },
-        "the other window in front"));
+        "the other window in front for 300 ms"))
+        << FrontAndAt(middle) << "; the program is process " << running.Id();
 
     Konfiguration();
     EXPECT_TRUE(WaitFor(
