@@ -6,6 +6,7 @@
 
 #include "harness/fake_notification_area.h"
 #include "harness/tray_fixture.h"
+#include "platform/text.h"
 
 namespace e2e {
 namespace {
@@ -170,8 +171,7 @@ std::string FrontAndAt(POINT point) {
     const auto describe = [](HWND window) {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
-        const std::wstring name = window ? ClassOf(window) : L"none";
-        return std::string(name.begin(), name.end()) + " of process " + std::to_string(processId);
+        return (window ? platform::Narrow(ClassOf(window)) : "none") + " of process " + std::to_string(processId);
     };
     return "in front: " + describe(GetForegroundWindow()) + "; at the point: " + describe(WindowFromPoint(point));
 }
