@@ -166,13 +166,14 @@ wine_session_open() {
     # that started them would make its caller wait for them to close its output. Like the display, they run
     # in a session of their own.
     step "start the prefix's services and desktop" wine_session_run setsid "$WINELOADER" cmd /c ver </dev/null 9>&-
-    [ -n "$WINE_EMULATOR" ] && step "start the desktop for the whole session" wine_session_keep_desktop
-    return 0
+    step "start the desktop for the whole session" wine_session_keep_desktop
 }
 
-# A program waits 10 s for the desktop that it starts; under qemu the desktop's start takes longer (the program
-# then ends with "The explorer process failed to start"). So the emulated session starts it once, by itself,
-# and it lasts until the session stops.
+# Wine closes the desktop about 3 s after its last program ends, and the next program starts it again: a
+# program that comes while it closes waits for the new one, which can take longer than a test
+# waits for the program's windows. Under qemu the start takes longer still than the 10 s a program waits for
+# it ("The explorer process failed to start"). So the session starts the desktop once, by itself, and it lasts
+# until the session stops.
 wine_session_keep_desktop() {
     wine explorer.exe "/desktop=shell,$WINE_SESSION_DESKTOP" </dev/null >/dev/null 2>&1 &
     WINE_SESSION_DESKTOP_PID=$!
