@@ -222,6 +222,34 @@ private slots:
         }
     }
 
+    // A click on the tray icon hides the window, and the setup with it: it would wait there unseen and unread
+    // until its time-out. It ends as on a cancel, at once; the window shown again has no dialog over it.
+    void HidingTheWindowEndsTheSetupAndSendsTheSavedConfigurationBack() {
+        for (const QString& at : {QStringLiteral("Roll right"), QStringLiteral("Check: Pitch forward (nose down)")}) {
+            qInfo("%s", qPrintable(at));
+            const ScratchConfigHome home;
+            SaveBefore(home);
+            Testbed bed;
+            bed.AddHidraw({0, kAdapterDescriptor});
+            FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis);
+            MainWindow window;
+            window.show();
+            QPointer<SetupDialog> dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            QCOMPARE(Follow(dialog, adapter, at).back(), at);
+            window.hide();
+            QVERIFY(!dialog || !dialog->isVisible());
+            QTRY_VERIFY(!dialog);
+            const std::vector<std::string> received = Received(adapter);
+            QVERIFY(received.size() >= 3);
+            QCOMPARE(received[1], std::string("00 00 07"));
+            QCOMPARE(received.back(), std::string("00 01 07"));
+            QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+            window.show();
+            QVERIFY(!window.findChild<SetupDialog*>());
+        }
+    }
+
     // Waits the dialog's real 30 s: it keeps its own clock.
     void ATimeOutSendsTheSavedConfigurationBack() {
         const ScratchConfigHome home;
