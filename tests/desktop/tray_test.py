@@ -1,4 +1,5 @@
-"""The tray icon, the one-instance name and the start-up without a panel, on the real tarvik-rc-gui.
+"""The tray icon, the one-instance name, the start-up without a panel and the quit by a signal, on the real
+tarvik-rc-gui.
 
 Run by tray_session on a private session bus and X display: tray_test.py PROGRAM CASE OUTPUT_DIR.
 """
