@@ -1,6 +1,6 @@
 // "Set up..." runs the guided setup against a fake adapter with a radio behind it: the bytes reached, the
 // refusal of an order the options cannot bring to AETR, and the saved configuration sent back on cancel,
-// on closing, on a time-out and on unplug.
+// on closing, on hiding the window, on a time-out and on unplug.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
     }
 
-    void CancelAndClosingSendTheSavedConfigurationBack() {
+    void CancelClosingAndHidingTheWindowSendTheSavedConfigurationBack() {
         const struct {
             QString at;
             std::function<void(SetupDialog*)> end;
@@ -198,6 +198,10 @@ private slots:
             {"Check: Throttle up", [](SetupDialog* dialog) { dialog->close(); }},
             {"Yaw right", [](SetupDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
             {kSwitchesPrompt, [](SetupDialog* dialog) { dialog->close(); }},
+            // A click on the tray icon hides the window, and the setup with it: unseen and unread, it would
+            // wait for its time-out.
+            {"Roll right", [](SetupDialog* dialog) { dialog->parentWidget()->hide(); }},
+            {"Check: Pitch forward (nose down)", [](SetupDialog* dialog) { dialog->parentWidget()->hide(); }},
         };
         for (const auto& c : cases) {
             qInfo("%s", qPrintable(c.at));
@@ -219,34 +223,6 @@ private slots:
             QCOMPARE(received.back(), std::string("00 01 07"));
             QCOMPARE(WindowBytes(window), std::string("00 01 07"));
             QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
-        }
-    }
-
-    // A click on the tray icon hides the window, and the setup with it: it would wait there unseen and unread
-    // until its time-out. It ends as on a cancel, at once; the window shown again has no dialog over it.
-    void HidingTheWindowEndsTheSetupAndSendsTheSavedConfigurationBack() {
-        for (const QString& at : {QStringLiteral("Roll right"), QStringLiteral("Check: Pitch forward (nose down)")}) {
-            qInfo("%s", qPrintable(at));
-            const ScratchConfigHome home;
-            SaveBefore(home);
-            Testbed bed;
-            bed.AddHidraw({0, kAdapterDescriptor});
-            FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis);
-            MainWindow window;
-            window.show();
-            QPointer<SetupDialog> dialog = OpenSetup(window);
-            QVERIFY(dialog);
-            QCOMPARE(Follow(dialog, adapter, at).back(), at);
-            window.hide();
-            QVERIFY(!dialog || !dialog->isVisible());
-            QTRY_VERIFY(!dialog);
-            const std::vector<std::string> received = Received(adapter);
-            QVERIFY(received.size() >= 3);
-            QCOMPARE(received[1], std::string("00 00 07"));
-            QCOMPARE(received.back(), std::string("00 01 07"));
-            QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
-            window.show();
-            QVERIFY(!window.findChild<SetupDialog*>());
         }
     }
 
