@@ -36,18 +36,22 @@ core::SampleTime Now() {
 }
 
 // Ctrl-C, and the signals that end a command whose terminal or session goes away, as a descriptor to poll;
-// blocked for the setup's time so that the restore can run.
+// blocked so that the restore can run. They stay blocked until the process ends: one that comes once the
+// outcome is decided (during the final write or the save) changes nothing, where it would otherwise end the
+// command after "saved to". A reader that goes away (a pager that quits) is no reason to leave the adapter
+// half set up: SIGPIPE is ignored, and the view goes on on stderr.
 class InterruptFd {
 public:
     InterruptFd() {
-        sigemptyset(&set_);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, signal);
-        ::sigprocmask(SIG_BLOCK, &set_, &previous_);
-        fd_ = UniqueFd(::signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK));
+        ::signal(SIGPIPE, SIG_IGN);
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+        ::sigprocmask(SIG_BLOCK, &set, nullptr);
+        fd_ = UniqueFd(::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
     }
-    ~InterruptFd() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     int Fd() const { return fd_.Get(); }
-    // Takes the pending signal, so that it is not delivered once the mask is restored; gives its number.
+    // Takes the pending signal; gives its number.
     int Take() const {
         signalfd_siginfo info{};
         if (::read(fd_.Get(), &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return SIGINT;
@@ -55,8 +59,6 @@ public:
     }
 
 private:
-    sigset_t set_{};
-    sigset_t previous_{};
     UniqueFd fd_;
 };
 
@@ -278,7 +280,7 @@ private:
     std::string answer_;  // typed in the switches step, up to its line's end
     int signal_ = SIGINT;
     std::optional<ExitCode> exit_;
-    SetupView view_{std::cout, ::isatty(STDOUT_FILENO) == 1};
+    SetupView view_{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
 };
 
 }  // namespace

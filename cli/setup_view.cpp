@@ -1,6 +1,7 @@
 #include "cli/setup_view.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tarvik {
 
@@ -23,10 +24,7 @@ std::string PromptText(const core::ShowPrompt& prompt) {
 void SetupView::Prompt(const core::ShowPrompt& prompt) {
     EndPrompt();
     const std::string text = PromptText(prompt);
-    if (!terminal_ || prompt.prompt != core::SetupPrompt::Move) {
-        out_ << text << '\n' << std::flush;
-        return;
-    }
+    if (!terminal_ || prompt.prompt != core::SetupPrompt::Move) return WriteLine(text);
     prompt_ = text;
     shown_ = -1;
     Progress(0);
@@ -37,19 +35,32 @@ void SetupView::Progress(double share) {
     const int length = static_cast<int>(std::lround(share * kBarWidth));
     if (length == shown_) return;
     shown_ = length;
-    out_ << '\r' << prompt_ << "  [" << std::string(length, '#') << std::string(kBarWidth - length, ' ') << ']'
-         << std::flush;
+    if (!Write('\r' + prompt_ + "  [" + std::string(length, '#') + std::string(kBarWidth - length, ' ') + ']')) {
+        WriteLine(std::exchange(prompt_, {}));
+    }
 }
 
 void SetupView::Line(const std::string& text) {
     EndPrompt();
-    out_ << text << '\n' << std::flush;
+    WriteLine(text);
 }
 
 void SetupView::EndPrompt() {
     if (prompt_.empty()) return;
-    out_ << '\n';
+    Write("\n");
     prompt_.clear();
+}
+
+bool SetupView::Write(const std::string& text) {
+    *out_ << text << std::flush;
+    if (*out_ || out_ == &fallback_) return true;
+    out_ = &fallback_;
+    terminal_ = false;
+    return false;
+}
+
+void SetupView::WriteLine(const std::string& text) {
+    if (!Write(text + '\n')) Write(text + '\n');
 }
 
 }  // namespace tarvik

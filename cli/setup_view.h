@@ -8,10 +8,12 @@
 namespace tarvik {
 
 // What `setup` shows: one line per prompt and per finding; on a terminal a movement's line also carries a
-// bar of how far the stick has moved, redrawn in place.
+// bar of how far the stick has moved, redrawn in place. Once `out` fails (its reader, a pager, is gone), the
+// line that failed and every later one go to `fallback`, without the bar.
 class SetupView {
 public:
-    SetupView(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+    SetupView(std::ostream& out, std::ostream& fallback, bool terminal)
+        : out_(&out), fallback_(fallback), terminal_(terminal) {}
     ~SetupView() { EndPrompt(); }
 
     void Prompt(const core::ShowPrompt& prompt);
@@ -20,9 +22,13 @@ public:
 
 private:
     void EndPrompt();
+    // Writes text; false when the output failed and the view turned to the fallback.
+    bool Write(const std::string& text);
+    void WriteLine(const std::string& text);
 
-    std::ostream& out_;
-    const bool terminal_;
+    std::ostream* out_;
+    std::ostream& fallback_;
+    bool terminal_;
     std::string prompt_;  // the prompt whose line is still open, on a terminal
     int shown_ = -1;      // the bar's length drawn last
 };

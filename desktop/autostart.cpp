@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "linux/config_file.h"
 
@@ -53,6 +54,8 @@ QString Autostart::EntryText(const QString& program, const QString& appId, const
            QLatin1String("\nTryExec=") + EscapeString(program) + QLatin1String("\nIcon=") + EscapeString(appId) +
            QLatin1String("\nTerminal=false\n");
 }
+
+bool Autostart::Startable(const QString& command) { return !QStandardPaths::findExecutable(command).isEmpty(); }
 
 bool Autostart::isEnabled() const { return !entryPath_.isEmpty() && QFileInfo(entryPath_).isFile(); }
 

@@ -7,13 +7,16 @@
 #include "desktop/app_id.h"
 #include "desktop/autostart.h"
 #include "desktop/main_window.h"
+#include "desktop/quit_signals.h"
 #include "desktop/session.h"
 #include "desktop/single_instance.h"
 #include "desktop/translation.h"
 #include "desktop/window_placement.h"
 
 int main(int argc, char** argv) {
+    QuitSignals::Block();
     QApplication application(argc, argv);
+    const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Tarvik RC"));
     QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     InstallTranslation(application, QLocale::system());

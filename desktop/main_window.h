@@ -40,6 +40,8 @@ public:
     // While a tray icon shows, closing the window hides it; otherwise closing quits.
     void setClosingHides(bool hides) { closingHides_ = hides; }
     void setStartWithSession(bool start);
+    // The status line, also for what the session around the window has to say.
+    void ShowStatus(const QString& line);
 
 signals:
     void adapterHeldChanged(bool held);
@@ -58,7 +60,6 @@ private:
     void Save();
     void SendOnTake();
     void AdaptersChanged();
-    void ShowStatus(const QString& line);
 
     std::array<QCheckBox*, 8> optionBoxes_{};
     QLabel* fromChannel_ = nullptr;

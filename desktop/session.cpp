@@ -75,9 +75,14 @@ void Session::followAdapter(bool held) {
 }
 
 void Session::setStartWithSession(bool on) {
-    const QString program = QCoreApplication::applicationFilePath();
+    const QString command = QString::fromLatin1(kCommand);
+    if (on && !Autostart::Startable(command)) {
+        window_.ShowStatus(tr("Nicht mit der Sitzung gestartet: %1 ist nicht installiert (nicht im Suchpfad)").arg(command));
+        window_.setStartWithSession(autostart_.isEnabled());
+        return;
+    }
     const QString error =
-        on ? autostart_.enable(Autostart::EntryText(program, QString::fromLatin1(kAppId), kName))
+        on ? autostart_.enable(Autostart::EntryText(command, QString::fromLatin1(kAppId), kName))
            : autostart_.disable();
     if (!error.isEmpty()) {
         qWarning("tarvik-rc-gui: %s", qPrintable(error));

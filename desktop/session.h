@@ -32,7 +32,8 @@ private:
     void toggleWindow();
     void followTray(tray::TrayIcon::State state);
     void followAdapter(bool held);
-    // A failure is one line on stderr, and the box shows what is on disk.
+    // A failure is one line on stderr, and the box shows what is on disk. An entry that would start nothing
+    // (the command is not on the search path) is not written, and the status line says so.
     void setStartWithSession(bool on);
 
     MainWindow& window_;

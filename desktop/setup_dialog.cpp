@@ -1,6 +1,7 @@
 #include "desktop/setup_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,6 +130,10 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     connect(&timeout_, &QTimer::timeout, this, &SetupDialog::OnTimeout);
     connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
     connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
+    // Leaving the window (to the tray) or the program (Beenden, logout) leaves the setup: the saved
+    // configuration goes back at once, where an unseen setup would wait, unread, for its time-out.
+    if (parent) parent->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SetupDialog::reject);
 
     clock_.start();
     if (syspath_.empty()) {
@@ -143,6 +148,11 @@ core::SampleTime SetupDialog::Now() const { return core::SampleTime(clock_.elaps
 void SetupDialog::reject() {
     Take(sequence_.Cancel());
     QDialog::reject();
+}
+
+bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Hide) reject();
+    return QDialog::eventFilter(watched, event);
 }
 
 void SetupDialog::OnChannels(const core::ChannelState& state) {

@@ -24,7 +24,8 @@ class TransmitterView;
 // "Einrichten...": the guided setup of core::SetupSequence, as the command runs it, on the window's adapter
 // session: each prompt with the transmitter drawn, the channels live, and the outcome; at the end the
 // switches step, whose proposal "Kanal N verwenden" takes and "Überspringen" skips. Cancelling, closing or
-// any failure but an unplug sends the configuration saved before the setup began back to the adapter.
+// any failure but an unplug sends the configuration saved before the setup began back to the adapter; so do
+// hiding the window it belongs to, which hides it too, and the program's quit.
 class SetupDialog : public QDialog {
     Q_OBJECT
 
@@ -48,6 +49,9 @@ signals:
     // The setup's options were sent and confirmed by its check.
     void configured(const core::AdapterOptions& options, core::AdapterReading reading);
     void stickModeChosen(int mode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     core::SampleTime Now() const;

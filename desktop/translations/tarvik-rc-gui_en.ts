@@ -93,6 +93,10 @@
         <source>Beenden</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Nicht mit der Sitzung gestartet: %1 ist nicht installiert (nicht im Suchpfad)</source>
+        <translation>Not started with the session: %1 is not installed (not on the search path)</translation>
+    </message>
 </context>
 <context>
     <name>SetupDialog</name>

@@ -1,6 +1,6 @@
 // "Set up..." runs the guided setup against a fake adapter with a radio behind it: the bytes reached, the
 // refusal of an order the options cannot bring to AETR, and the saved configuration sent back on cancel,
-// on closing, on a time-out and on unplug.
+// on closing, on hiding the window, on a time-out and on unplug.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
     }
 
-    void CancelAndClosingSendTheSavedConfigurationBack() {
+    void CancelClosingAndHidingTheWindowSendTheSavedConfigurationBack() {
         const struct {
             QString at;
             std::function<void(SetupDialog*)> end;
@@ -198,6 +198,10 @@ private slots:
             {"Check: Throttle up", [](SetupDialog* dialog) { dialog->close(); }},
             {"Yaw right", [](SetupDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
             {kSwitchesPrompt, [](SetupDialog* dialog) { dialog->close(); }},
+            // A click on the tray icon hides the window, and the setup with it: unseen and unread, it would
+            // wait for its time-out.
+            {"Roll right", [](SetupDialog* dialog) { dialog->parentWidget()->hide(); }},
+            {"Check: Pitch forward (nose down)", [](SetupDialog* dialog) { dialog->parentWidget()->hide(); }},
         };
         for (const auto& c : cases) {
             qInfo("%s", qPrintable(c.at));

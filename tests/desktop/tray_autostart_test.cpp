@@ -6,12 +6,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QTest>
+
+#include <filesystem>
 
 #include "desktop/app_id.h"
 #include "desktop/autostart.h"
 #include "desktop/main_window.h"
 #include "desktop/session.h"
+#include "desktop/translation.h"
 #include "scratch.h"
 #include "test_classes.h"
 #include "window_driver.h"
@@ -23,6 +27,20 @@ QDBusConnection NoBus() { return QDBusConnection(QStringLiteral("no bus")); }
 QString Entry(const QString& program) {
     return Autostart::EntryText(program, QString::fromLatin1(kAppId), QStringLiteral("Tarvik RC"));
 }
+
+// The search path of a session where the package is installed: tarvik-rc-gui is an executable file on it.
+class InstalledCommand {
+public:
+    InstalledCommand() {
+        const std::string command = folder_.Path() + "/tarvik-rc-gui";
+        WriteFile(command, "#!/bin/sh\n");
+        std::filesystem::permissions(command, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    }
+
+private:
+    ScratchFolder folder_;
+    EnvironmentVariable path_{"PATH", folder_.Path()};
+};
 
 }  // namespace
 
@@ -87,9 +105,12 @@ private slots:
         QCOMPARE(validate.exitCode(), 0);
     }
 
+    // By the command's name, as the desktop file starts it: the path of the running binary is empty once an
+    // upgrade has replaced it, and in a build folder it is no installed program.
     void TheWindowsBoxWritesAndRemovesTheEntry() {
         Testbed bed;
         const ScratchConfigHome config;
+        const InstalledCommand installed;
         const ScratchFolder scratch;
         const QString path = QString::fromStdString(scratch.Path()) + QLatin1String("/autostart/x.desktop");
         MainWindow window;
@@ -99,7 +120,7 @@ private slots:
         QVERIFY(!box->isChecked());
 
         Tick(box);
-        QCOMPARE(QString::fromStdString(ReadFile(path.toStdString())), Entry(QCoreApplication::applicationFilePath()));
+        QCOMPARE(QString::fromStdString(ReadFile(path.toStdString())), Entry(QStringLiteral("tarvik-rc-gui")));
         QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.desktop")});
 
         {  // the next start finds the entry and ticks the box
@@ -116,6 +137,7 @@ private slots:
     void AnEntryThatCannotBeWrittenLeavesTheBoxUnticked() {
         Testbed bed;
         const ScratchConfigHome config;
+        const InstalledCommand installed;
         const ScratchFolder scratch;
         WriteFile(scratch.Path() + "/autostart", "a file where the folder would be");
         MainWindow window;
@@ -124,6 +146,35 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tarvik-rc-gui: cannot make .*autostart$")));
         Tick(window.StartWithSessionBox());
         QVERIFY(!window.StartWithSessionBox()->isChecked());
+    }
+
+    void AnEntryThatWouldStartNothingIsNotWritten_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                                << QStringLiteral("Nicht mit der Sitzung gestartet: tarvik-rc-gui ist nicht installiert "
+                                                  "(nicht im Suchpfad)");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                 << QStringLiteral("Not started with the session: tarvik-rc-gui is not installed (not "
+                                                   "on the search path)");
+    }
+    void AnEntryThatWouldStartNothingIsNotWritten() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, line);
+        Testbed bed;
+        const ScratchConfigHome config;
+        const ScratchFolder scratch;
+        const EnvironmentVariable path("PATH", scratch.Path());
+        InstallTranslation(*qApp, locale);
+        const QString entry = QString::fromStdString(scratch.Path() + "/autostart/x.desktop");
+        MainWindow window;
+        Session session(window, NoBus(), Autostart(entry));
+        session.start(false);
+        Tick(window.StartWithSessionBox());
+        InstallTranslation(*qApp, QLocale::c());
+        QVERIFY(!window.StartWithSessionBox()->isChecked());
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(window.StatusLine()->text(), line);
     }
 
     // No bus, so no tray: --hidden shows the window all the same, a close is not refused, and an adapter's

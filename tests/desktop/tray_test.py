@@ -1,8 +1,10 @@
-"""The tray icon, the one-instance name and the start-up without a panel, on the real tarvik-rc-gui.
+"""The tray icon, the one-instance name, the start-up without a panel and the quit by a signal, on the real
+tarvik-rc-gui.
 
 Run by tray_session on a private session bus and X display: tray_test.py PROGRAM CASE OUTPUT_DIR.
 """
 import os
+import signal
 import subprocess
 import sys
 
@@ -192,6 +194,57 @@ def case_plug_from_tray(program, bus, check, output):
         check(run.exit_code(timeout=0.5) is None, "... and the program goes on")
     finally:
         run.stop()
+
+
+# Invert x, buttons from channel 7: 00 01 07, sent when the window takes the adapter.
+SAVED_BEFORE = ("# tarvik-rc configuration\ninvert = x\nswap =\nbuttons-from = 7\nsend-on-plug = yes\n"
+                "adapter-reading =\n")
+
+
+class Node:
+    """The test's end of the adapter's hidraw node: the option reports the program writes, as "00 01 07"."""
+
+    def __init__(self, bed):
+        self.fd = bed.bed.get_dev_fd("/dev/hidraw0")
+        os.set_blocking(self.fd, False)
+        self.bytes = b""
+
+    def received(self):
+        try:
+            while chunk := os.read(self.fd, 4096):
+                self.bytes += chunk
+        except (BlockingIOError, OSError):  # EIO: the program has not opened the node (yet, or any more)
+            pass
+        return [self.bytes[i:i + 3].hex(" ").upper() for i in range(0, len(self.bytes) - 2, 3)]
+
+
+def case_signal_during_setup(program, bus, check, output):
+    """SIGTERM (the session's end) or SIGHUP while "Einrichten..." runs: the program quits cleanly, and the
+    setup's restore sends the saved configuration back instead of leaving the adapter on the neutral options."""
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "tarvik-rc")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "config"), "w") as saved:
+        saved.write(SAVED_BEFORE)
+    for number, name in [(signal.SIGTERM, "SIGTERM"), (signal.SIGHUP, "SIGHUP")]:
+        bed = Testbed(os.path.join(os.path.dirname(__file__), "..", "unit", "adapter_descriptors.h"))
+        bed.plug()
+        node = Node(bed)
+        # As a session starts it: the signals at their default disposition (this test ignores none).
+        run = Program(program, UMOCKDEV_DIR=bed.root())
+        try:
+            check(wait_for(lambda: node.received() == ["00 01 07"]), f"{name}: the window takes the adapter")
+            window = x11_windows.visible_windows(run.process.pid)[0]
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
+            # From the first box along the focus chain: seven boxes, the channel, then "Einrichten...".
+            subprocess.run(["xdotool", "key", "--delay", "30", *["Tab"] * 9, "space"], check=True)
+            check(wait_for(lambda: node.received() == ["00 01 07", "00 00 07"]),
+                  f"{name}: the setup starts from the neutral options")
+            run.process.send_signal(number)
+            check(run.exit_code() == 0, f"{name}: the program ends with exit code 0")
+            check(node.received() == ["00 01 07", "00 00 07", "00 01 07"],
+                  f"{name}: the saved configuration went back: {node.received()}")
+        finally:
+            run.stop()
 
 
 def case_placed_inside_a_frame(program, bus, check, output):

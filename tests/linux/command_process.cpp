@@ -17,6 +17,10 @@ constexpr uid_t kNobody = 65534;
 [[noreturn]] void ExecTarvik(const std::vector<std::string>& arguments, int out, int err, RunAs user, int in = -1) {
     // Ends with the test, also when the test aborts.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (in >= 0) ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -70,11 +74,25 @@ RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments, Streams 
         ADD_FAILURE() << "no pipe";
         return;
     }
+    int gone[2] = {-1, -1};
+    if (streams == Streams::ErrorsWithOutputClosed && ::pipe2(gone, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    // The reader of the closed output has gone before the command writes its first line.
+    if (gone[0] >= 0) ::close(gone[0]);
     pid_ = ::fork();
     if (pid_ == 0) {
-        ExecTarvik(arguments, out[1], streams == Streams::OutputAndErrors ? out[1] : STDERR_FILENO, RunAs::ThisUser,
-                   in[0]);
+        switch (streams) {
+            case Streams::Output:
+                ExecTarvik(arguments, out[1], STDERR_FILENO, RunAs::ThisUser, in[0]);
+            case Streams::OutputAndErrors:
+                ExecTarvik(arguments, out[1], out[1], RunAs::ThisUser, in[0]);
+            case Streams::ErrorsWithOutputClosed:
+                ExecTarvik(arguments, gone[1], out[1], RunAs::ThisUser, in[0]);
+        }
     }
+    if (gone[1] >= 0) ::close(gone[1]);
     ::close(out[1]);
     ::close(in[0]);
     out_ = out[0];

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// The real tarvik-rc binary, run as a child of the test inside the test's umockdev testbed.
+// The real tarvik-rc binary, run as a child of the test inside the test's umockdev testbed, with every signal
+// it ends by at its default disposition and none blocked, as a terminal starts a program (the testbed ignores
+// SIGPIPE, and children inherit that).
 struct CommandResult {
     int exitCode = -1;
     std::string out;
@@ -18,8 +20,10 @@ enum class RunAs { ThisUser, UserWithoutWriteAccess };
 CommandResult RunTarvik(const std::vector<std::string>& arguments, RunAs user = RunAs::ThisUser);
 
 // A tarvik-rc that keeps running (monitor, setup), read line by line from its standard output, or from its
-// standard output and error as one stream in the order written; its standard input is a pipe from the test.
-enum class Streams { Output, OutputAndErrors };
+// standard output and error as one stream in the order written, or from its standard error alone while its
+// standard output is a pipe whose reader has gone, as after `| head -0` or a pager quit at once; its standard
+// input is a pipe from the test.
+enum class Streams { Output, OutputAndErrors, ErrorsWithOutputClosed };
 class RunningTarvik {
 public:
     explicit RunningTarvik(const std::vector<std::string>& arguments, Streams streams = Streams::Output);

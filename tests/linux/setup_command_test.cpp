@@ -80,6 +80,7 @@ struct User {
     std::string interruptAt{};  // once this is shown, `signal` ends the command
     int signal = SIGINT;
     std::string idleAt{};  // once this is shown, the sticks stay where they are
+    Streams streams = Streams::OutputAndErrors;
 };
 
 // Longer than the command waits for a stick before it gives up.
@@ -90,7 +91,7 @@ SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const U
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
     std::vector<std::string> arguments = {"setup"};
     arguments.insert(arguments.end(), user.options.begin(), user.options.end());
-    RunningTarvik setup(arguments, Streams::OutputAndErrors);
+    RunningTarvik setup(arguments, user.streams);
     SetupRun run;
     const std::vector<std::string> moves = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
     const AtSwitches& atSwitches = user.atSwitches;
@@ -247,6 +248,63 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         EXPECT_EQ(run.received.back(), "00 01 07");
         EXPECT_EQ(run.lines.back(), "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07");
         EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
+    }
+}
+
+// `tarvik-rc setup | head -0`, or a pager quit: the setup goes on, its lines on stderr, and still ends as it
+// should, set and saved or restored.
+TEST(SetupCommand, GoesOnOnStandardErrorOnceItsOutputIsGone) {
+    const struct {
+        const char* name;
+        std::string interruptAt;
+        int exitCode;
+        std::string last;      // how the last line starts
+        std::string received;  // last
+    } cases[] = {
+        {"to the end", {}, 0, "saved to ", "00 42 07"},
+        {"Ctrl-C", "yaw right", 130, "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07",
+         "00 01 07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis,
+                                      {.interruptAt = c.interruptAt, .streams = Streams::ErrorsWithOutputClosed});
+        EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.front(), "sent 00 00 07: no swaps, no inversions");
+        EXPECT_EQ(run.lines.back().rfind(c.last, 0), 0u) << Joined(run.lines);
+        ASSERT_FALSE(run.received.empty());
+        EXPECT_EQ(run.received.back(), c.received);
+    }
+}
+
+// A signal once the last write has gone out: the outcome stands, and the exit code and the file agree with
+// the last line. Never "saved to" and then a signal's exit.
+TEST(SetupCommand, ASignalDuringTheFinalWriteOrSaveEndsWithOneOutcome) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run =
+            RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis,
+                     {.interruptAt = "wrote 00 42 07 to /dev/hidraw0: swap 3-4, invert y", .signal = signal});
+        ASSERT_FALSE(run.lines.empty());
+        const std::string saved = ReadFile(home.ConfigFile());
+        if (run.lines.back() == "saved to " + home.ConfigFile()) {
+            EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+            EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(core::ParseSavedConfig(saved).config.options)),
+                      "00 42 07");
+        } else {
+            EXPECT_EQ(run.exitCode, 128 + signal) << Joined(run.lines);
+            EXPECT_EQ(run.lines.back(), "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07");
+            EXPECT_EQ(saved, kSavedBefore);
+        }
     }
 }
 
