@@ -86,10 +86,9 @@ private slots:
 
         PaintCounter counter;
         window.Channels()->installEventFilter(&counter);
-        constexpr int kReports = 300;
-        std::string burst;
-        for (int i = 0; i < kReports; ++i) burst += InputReport(i, 0, 0, 0, 0, 0);
-        WriteAll(bed.NodeFd(0), burst);
+        // As many as the kernel's queue holds for a reader: all of them pending at once.
+        constexpr int kReports = 64;
+        for (int i = 0; i < kReports; ++i) WriteAll(bed.NodeFd(0), InputReport(i, 0, 0, 0, 0, 0));
         QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports - 1);
         QTest::qWait(50);
         QVERIFY2(counter.paints < kReports / 4, qPrintable(QString::number(counter.paints)));
