@@ -112,6 +112,9 @@ private slots:
         QTest::qWait(200);
         QVERIFY(Axes(view) == (std::vector<int>{1, 2, 3, 4, 5}));
         window.show();
+        // Reading again: whatever was left from before is read with this one.
+        WriteAll(bed.NodeFd(0), InputReport(7, 7, 7, 7, 7, 0));
+        QTRY_VERIFY(Axes(view) == (std::vector<int>{7, 7, 7, 7, 7}));
 
         PaintCounter counter;
         window.Channels()->installEventFilter(&counter);

@@ -19,6 +19,16 @@ namespace {
 constexpr std::size_t kQueueLength = 64;  // hidraw's queue per open
 constexpr std::size_t kLongestReport = 16384;
 
+// The buffer's bytes as umockdev hands them over: a copy that is this side's to free.
+std::string Retrieved(UMockdevIoctlData* buffer) {
+    guint8* bytes = nullptr;
+    gint size = 0;
+    umockdev_ioctl_data_retrieve(buffer, &bytes, &size);
+    std::string copy(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    g_free(bytes);
+    return copy;
+}
+
 gboolean OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
     return static_cast<PacketNode*>(node)->Read(client);
 }
@@ -123,9 +133,7 @@ void PacketNode::Signal() {
 
 bool PacketNode::Read(UMockdevIoctlClient* client) {
     UMockdevIoctlData* buffer = umockdev_ioctl_client_get_arg(client);
-    guint8* bytes = nullptr;
-    gint size = 0;
-    umockdev_ioctl_data_retrieve(buffer, &bytes, &size);
+    const std::size_t size = Retrieved(buffer).size();
     const std::lock_guard lock(mutex_);
     if (gone_) {
         umockdev_ioctl_client_complete(client, -1, EIO);
@@ -139,26 +147,24 @@ bool PacketNode::Read(UMockdevIoctlClient* client) {
     std::string report = std::move(queue_.front());
     queue_.pop_front();
     Signal();
-    const std::size_t given = std::min(report.size(), static_cast<std::size_t>(size));
+    const std::size_t given = std::min(report.size(), size);
     umockdev_ioctl_data_update(buffer, 0, reinterpret_cast<guint8*>(report.data()), static_cast<gint>(given));
     umockdev_ioctl_client_complete(client, static_cast<glong>(given), 0);
     return true;
 }
 
 bool PacketNode::Write(UMockdevIoctlClient* client) {
-    UMockdevIoctlData* buffer = umockdev_ioctl_client_get_arg(client);
-    guint8* bytes = nullptr;
-    gint size = 0;
-    umockdev_ioctl_data_retrieve(buffer, &bytes, &size);
+    const std::string written = Retrieved(umockdev_ioctl_client_get_arg(client));
     bool gone;
     {
         const std::lock_guard lock(mutex_);
         gone = gone_;
     }
-    if (gone || ::send(fakeEnd_.Get(), bytes, static_cast<std::size_t>(size), MSG_NOSIGNAL) != size) {
+    if (gone ||
+        ::send(fakeEnd_.Get(), written.data(), written.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(written.size())) {
         umockdev_ioctl_client_complete(client, -1, gone ? ENODEV : EIO);
     } else {
-        umockdev_ioctl_client_complete(client, size, 0);
+        umockdev_ioctl_client_complete(client, static_cast<glong>(written.size()), 0);
     }
     return true;
 }
