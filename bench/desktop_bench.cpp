@@ -40,15 +40,16 @@ class AdapterEnd {
 public:
     explicit AdapterEnd(int node) : node_(node) { ::fcntl(node_, F_SETFL, ::fcntl(node_, F_GETFL) | O_NONBLOCK); }
 
-    // One report per interval for `seconds`; while the program does not read, whole reports are left out.
+    // One report per interval for `seconds`; while the program does not read, the node's queue fills and the
+    // newer ones are left out.
     void Stream(double seconds) {
         timespec next{};
         ::clock_gettime(CLOCK_MONOTONIC, &next);
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            if (unsent_.empty()) unsent_ = StickSweepReport(std::chrono::duration<double>(Clock::now() - start_).count(), 0);
-            const ssize_t written = ::write(node_, unsent_.data(), unsent_.size());
-            if (written > 0) unsent_.erase(0, static_cast<std::size_t>(written));
+            const std::string report =
+                StickSweepReport(std::chrono::duration<double>(Clock::now() - start_).count(), 0);
+            [[maybe_unused]] const ssize_t written = ::write(node_, report.data(), report.size());
             Drain();
             next.tv_nsec += std::chrono::nanoseconds(kStreamInterval).count();
             if (next.tv_nsec >= 1'000'000'000) {
@@ -66,7 +67,6 @@ public:
 
 private:
     int node_;
-    std::string unsent_;
     Clock::time_point start_ = Clock::now();
 };
 

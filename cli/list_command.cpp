@@ -12,7 +12,7 @@ namespace tarvik {
 
 ExitCode ListAdapters(udev* context) {
     const Discovery found = FindAdapters(context);
-    for (const auto& refusal : found.refusals) StderrLine("not the adapter: " + refusal);
+    for (const auto& refusal : found.refusals) StderrLine("not the adapter: " + RefusalText(refusal));
     for (const auto& adapter : found.adapters) {
         const bool writable = ::access(adapter.node.c_str(), W_OK) == 0;
         std::cout << Describe(adapter) << "  " << (writable ? "writable" : "not writable") << '\n';

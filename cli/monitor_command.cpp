@@ -107,6 +107,7 @@ private:
             return ErrorLine(kExitFailure, "reading " + held_->Held().node + " failed: " + std::strerror(reading.error));
         }
         for (const auto& report : reading.reports) view_.Channels(core::ReadChannels(held_->Held().layout, report));
+        view_.Dropped(held_->Dropped());
         return kExitDone;
     }
 

@@ -11,6 +11,10 @@ constexpr const char* kClearScreen = "\x1b[2J";
 constexpr const char* kClearToLineEnd = "\x1b[K";
 constexpr const char* kClearBelow = "\x1b[J";
 
+std::string DroppedText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " read" : " reads") + " dropped: not an input report of this adapter";
+}
+
 }  // namespace
 
 MonitorView::MonitorView(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {
@@ -20,6 +24,7 @@ MonitorView::MonitorView(std::ostream& out, bool terminal) : out_(out), terminal
 void MonitorView::Status(const std::string& status) {
     status_ = status;
     channels_ = {};
+    dropped_ = 0;
     if (terminal_) {
         Redraw();
     } else {
@@ -36,8 +41,20 @@ void MonitorView::Channels(const core::ChannelState& state) {
     }
 }
 
+void MonitorView::Dropped(std::size_t count) {
+    if (count == dropped_) return;
+    dropped_ = count;
+    if (terminal_) {
+        Redraw();
+    } else {
+        out_ << DroppedText(count) << std::endl;
+    }
+}
+
 void MonitorView::Redraw() {
-    out_ << kHome << "tarvik-rc monitor: " << status_ << kClearToLineEnd << "\n" << kClearToLineEnd << "\n";
+    out_ << kHome << "tarvik-rc monitor: " << status_;
+    if (dropped_ != 0) out_ << "; " << DroppedText(dropped_);
+    out_ << kClearToLineEnd << "\n" << kClearToLineEnd << "\n";
     for (const auto& line : core::ChannelScreen(channels_)) out_ << line << kClearToLineEnd << "\n";
     out_ << kClearBelow << std::flush;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,9 @@ public:
 
     void Status(const std::string& status);
     void Channels(const core::ChannelState& state);
+    // Reads dropped for not being one whole input report: on a terminal beside the status, else one line
+    // whenever the count grows.
+    void Dropped(std::size_t count);
 
 private:
     void Redraw();
@@ -22,6 +26,7 @@ private:
     std::ostream& out_;
     const bool terminal_;
     std::string status_;
+    std::size_t dropped_ = 0;
     core::ChannelState channels_;
 };
 

@@ -11,4 +11,17 @@ bool MatchDevice(HidDevice& device) {
     return device.Capabilities().outputReportLength == kAdapterOutputReportLength;
 }
 
+LayoutRefusal CheckAdapterLayout(const ReportLayout& layout) {
+    const std::uint16_t outputLength = layout.ReportLength(ReportKind::Output);
+    if (outputLength != kAdapterOutputReportLength) {
+        return {.why = LayoutRefusal::Why::OutputLength, .outputLength = outputLength, .outputId = 0};
+    }
+    for (const auto& report : layout.reports) {
+        if (report.kind == ReportKind::Output && report.id != 0) {
+            return {.why = LayoutRefusal::Why::NumberedOutput, .outputLength = outputLength, .outputId = report.id};
+        }
+    }
+    return {.why = LayoutRefusal::Why::None, .outputLength = outputLength, .outputId = 0};
+}
+
 }  // namespace core

@@ -35,7 +35,9 @@ AdapterSession::AdapterSession(QObject* parent)
 AdapterSession::~AdapterSession() = default;
 
 void AdapterSession::Start() {
-    present_ = tarvik::FindAdapters(context_.get()).adapters;
+    tarvik::Discovery found = tarvik::FindAdapters(context_.get());
+    present_ = std::move(found.adapters);
+    refused_ = std::move(found.refusals);
     if (present_.empty()) {
         emit changed();
     } else {
@@ -87,7 +89,9 @@ void AdapterSession::OpenReader() {
 }
 
 void AdapterSession::OnReadable() {
+    const std::size_t droppedBefore = reader_->Dropped();
     const tarvik::AdapterReader::Reading reading = reader_->Read();
+    if (reader_->Dropped() != droppedBefore) emit readsDropped(reader_->Dropped());
     // Its removal comes on the monitor; until then nothing more is read.
     if (reading.gone || reading.error != 0) {
         readNotifier_->setEnabled(false);
@@ -120,7 +124,14 @@ void AdapterSession::OnMonitorEvent() {
                 emit changed();
             }
             return;
+        case tarvik::AdapterEvent::Kind::Refused:
+            refused_.push_back(*event.refusal);
+            emit changed();
+            return;
         case tarvik::AdapterEvent::Kind::HidrawRemoved:
+            if (std::erase_if(refused_, [&](const tarvik::Refusal& r) { return r.syspath == event.syspath; }) != 0) {
+                emit changed();
+            }
             for (std::size_t i = 0; i < present_.size(); ++i) {
                 if (present_[i].syspath != event.syspath) continue;
                 const bool wasTaken = taken_ == i;

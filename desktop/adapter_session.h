@@ -33,6 +33,8 @@ public:
     void Start();
 
     const std::vector<tarvik::Adapter>& Present() const { return present_; }
+    // Devices with the adapter's identifiers that are not the adapter.
+    const std::vector<tarvik::Refusal>& Refused() const { return refused_; }
     // The index in Present() of the adapter taken, held or refused.
     std::optional<std::size_t> Taken() const { return taken_; }
     Access State() const { return access_; }
@@ -56,6 +58,8 @@ signals:
     // An adapter was taken and may be written (at start, on plug, by the selector); after changed().
     void taken();
     void channelsRead(const core::ChannelState& state);
+    // Reads of the held adapter dropped for not being one whole input report, since it was opened.
+    void readsDropped(std::size_t count);
 
 private:
     void OnMonitorEvent();
@@ -68,6 +72,7 @@ private:
     tarvik::AdapterMonitor monitor_;
     QSocketNotifier* monitorNotifier_ = nullptr;
     std::vector<tarvik::Adapter> present_;
+    std::vector<tarvik::Refusal> refused_;
     std::optional<std::size_t> taken_;
     Access access_ = Access::None;
     bool reading_ = false;

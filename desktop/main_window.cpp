@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "desktop/adapter_lines.h"
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
 #include "desktop/main_window_design.h"
@@ -107,6 +108,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &AdapterSession::changed, this, &MainWindow::AdaptersChanged);
     connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
+    connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
+        ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
+    });
     session_->Start();
     if (!configProblem_.isEmpty()) ShowStatus(configProblem_);
 }
@@ -203,7 +207,9 @@ void MainWindow::AdaptersChanged() {
     if (!held) channels_->Clear();
     switch (session_->State()) {
         case AdapterSession::Access::None:
-            ShowStatus(tr("Kein Adapter angeschlossen"));
+            // A device refused names itself and why, as `tarvik-rc list` does.
+            ShowStatus(session_->Refused().empty() ? tr("Kein Adapter angeschlossen")
+                                                   : RefusalLine(session_->Refused().front()));
             break;
         case AdapterSession::Access::PermissionDenied:
             ShowStatus(AdapterSession::PermissionLine(present[*session_->Taken()].node));

@@ -23,31 +23,60 @@ std::string Text(const char* value) { return value ? value : ""; }
 
 }  // namespace
 
+std::string RefusalText(const Refusal& refusal) {
+    switch (refusal.why) {
+        case Refusal::Why::DescriptorUnreadable:
+            return refusal.node + ": report descriptor unreadable";
+        case Refusal::Why::DescriptorRefused:
+            return refusal.node + ": report descriptor refused: " + refusal.parseError;
+        case Refusal::Why::OutputLength:
+            return refusal.node + ": output report of " + std::to_string(refusal.outputLength) + " bytes, not " +
+                   std::to_string(core::kAdapterOutputReportLength);
+        case Refusal::Why::NumberedOutput:
+            return refusal.node + ": output report numbered (ID " + std::to_string(refusal.outputId) +
+                   "), the adapter's has no ID";
+    }
+    return refusal.node;
+}
+
 Candidate ExamineHidraw(udev_device* hidraw) {
     udev_device* hid = udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr);
     const char* node = udev_device_get_devnode(hidraw);
     if (!hid || !node || !AdapterIdentity(hid)) return {};
 
+    const std::string syspath = udev_device_get_syspath(hidraw);
+    Refusal refusal;
+    refusal.node = node;
+    refusal.syspath = syspath;
     const auto descriptor = ReadReportDescriptor(udev_device_get_syspath(hid), node);
-    if (!descriptor) return {.adapter = std::nullopt, .refusal = std::string(node) + ": report descriptor unreadable"};
+    if (!descriptor) return {.adapter = std::nullopt, .refusal = std::move(refusal)};
     auto parsed = core::ParseReportDescriptor(*descriptor);
     if (!parsed.layout) {
-        return {.adapter = std::nullopt, .refusal = std::string(node) + ": report descriptor refused: " + parsed.error};
+        refusal.why = Refusal::Why::DescriptorRefused;
+        refusal.parseError = std::move(parsed.error);
+        return {.adapter = std::nullopt, .refusal = std::move(refusal)};
     }
-    const std::uint16_t outputLength = parsed.layout->ReportLength(core::ReportKind::Output);
-    if (outputLength != core::kAdapterOutputReportLength) {
-        return {.adapter = std::nullopt,
-                .refusal = std::string(node) + ": output report of " + std::to_string(outputLength) + " bytes, not " +
-                           std::to_string(core::kAdapterOutputReportLength)};
+    const core::LayoutRefusal mismatch = core::CheckAdapterLayout(*parsed.layout);
+    switch (mismatch.why) {
+        case core::LayoutRefusal::Why::OutputLength:
+            refusal.why = Refusal::Why::OutputLength;
+            refusal.outputLength = mismatch.outputLength;
+            return {.adapter = std::nullopt, .refusal = std::move(refusal)};
+        case core::LayoutRefusal::Why::NumberedOutput:
+            refusal.why = Refusal::Why::NumberedOutput;
+            refusal.outputId = mismatch.outputId;
+            return {.adapter = std::nullopt, .refusal = std::move(refusal)};
+        case core::LayoutRefusal::Why::None:
+            break;
     }
 
     udev_device* usb = udev_device_get_parent_with_subsystem_devtype(hidraw, "usb", "usb_device");
     return {.adapter = Adapter{.node = node,
-                               .syspath = udev_device_get_syspath(hidraw),
+                               .syspath = syspath,
                                .usbPath = usb ? Text(udev_device_get_sysname(usb)) : "",
                                .serial = Text(udev_device_get_property_value(hid, "HID_UNIQ")),
                                .layout = std::move(*parsed.layout)},
-            .refusal = {}};
+            .refusal = std::nullopt};
 }
 
 Discovery FindAdapters(udev* context) {
@@ -62,7 +91,7 @@ Discovery FindAdapters(udev* context) {
         if (!hidraw) continue;
         auto candidate = ExamineHidraw(hidraw.get());
         if (candidate.adapter) found.adapters.push_back(std::move(*candidate.adapter));
-        if (!candidate.refusal.empty()) found.refusals.push_back(std::move(candidate.refusal));
+        if (candidate.refusal) found.refusals.push_back(std::move(*candidate.refusal));
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include <libudev.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,17 +19,30 @@ struct Adapter {
     core::ReportLayout layout;
 };
 
+// A device with the adapter's identifiers that is not the adapter, and why; each face words the reason.
+struct Refusal {
+    enum class Why { DescriptorUnreadable, DescriptorRefused, OutputLength, NumberedOutput };
+    std::string node;
+    std::string syspath;  // of the hidraw device, as udev events name it
+    Why why = Why::DescriptorUnreadable;
+    std::string parseError;          // with DescriptorRefused
+    std::uint16_t outputLength = 0;  // with OutputLength
+    std::uint8_t outputId = 0;       // with NumberedOutput
+};
+// "/dev/hidraw0: output report of 9 bytes, not 3"
+std::string RefusalText(const Refusal& refusal);
+
 // A hidraw device is the adapter when its `hid` parent has the adapter's identifiers and its report
-// descriptor gives the adapter's output report length.
+// descriptor gives the adapter's output report: its length, and no report ID.
 struct Candidate {
     std::optional<Adapter> adapter;
-    std::string refusal;  // set when the identifiers match but the rest does not
+    std::optional<Refusal> refusal;  // set when the identifiers match but the rest does not
 };
 Candidate ExamineHidraw(udev_device* hidraw);
 
 struct Discovery {
     std::vector<Adapter> adapters;  // in the order udev lists them
-    std::vector<std::string> refusals;
+    std::vector<Refusal> refusals;
 };
 Discovery FindAdapters(udev* context);
 

@@ -15,13 +15,18 @@ AdapterEvent AdapterMonitor::Receive() {
     const char* action = udev_device_get_action(device.get());
     const std::string what = action ? action : "";
     if (what == "remove") {
-        return {.kind = AdapterEvent::Kind::HidrawRemoved, .adapter = std::nullopt,
+        return {.kind = AdapterEvent::Kind::HidrawRemoved, .adapter = std::nullopt, .refusal = std::nullopt,
                 .syspath = udev_device_get_syspath(device.get())};
     }
     if (what == "add") {
         auto candidate = ExamineHidraw(device.get());
         if (candidate.adapter) {
-            return {.kind = AdapterEvent::Kind::AdapterAdded, .adapter = std::move(candidate.adapter), .syspath = {}};
+            return {.kind = AdapterEvent::Kind::AdapterAdded, .adapter = std::move(candidate.adapter),
+                    .refusal = std::nullopt, .syspath = {}};
+        }
+        if (candidate.refusal) {
+            return {.kind = AdapterEvent::Kind::Refused, .adapter = std::nullopt,
+                    .refusal = std::move(candidate.refusal), .syspath = {}};
         }
     }
     return {};

@@ -10,12 +10,13 @@
 
 namespace tarvik {
 
-// One hidraw uevent as it concerns the adapter: an adapter came, a hidraw device went (by its syspath; the
-// caller knows whether it held it), or nothing of interest.
+// One hidraw uevent as it concerns the adapter: an adapter came, a device with its identifiers came and was
+// refused, a hidraw device went (by its syspath; the caller knows whether it held it), or nothing of interest.
 struct AdapterEvent {
-    enum class Kind { Other, AdapterAdded, HidrawRemoved };
+    enum class Kind { Other, AdapterAdded, Refused, HidrawRemoved };
     Kind kind = Kind::Other;
     std::optional<Adapter> adapter;  // with AdapterAdded
+    std::optional<Refusal> refusal;  // with Refused
     std::string syspath;             // of the hidraw device, with HidrawRemoved
 };
 

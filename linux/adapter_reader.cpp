@@ -3,22 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+#include "core/input_report_check.h"
 
 namespace tarvik {
 
-namespace {
-
-// A hidraw node hands over one report per read whatever is asked for; a stream (a testbed's node) hands
-// over as much as is pending, so asking for more lets a burst of reports cost one read.
-constexpr std::size_t kReadBytes = 4096;
-
-}  // namespace
-
 AdapterReader::AdapterReader(Adapter adapter)
     : adapter_(std::move(adapter)),
-      framer_(adapter_.layout),
+      buffer_(core::InputReadSize(adapter_.layout)),
       fd_(::open(adapter_.node.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
     if (fd_) {
         opened_ = Opened::Yes;
@@ -32,7 +25,6 @@ AdapterReader::Reading AdapterReader::Read() {
     Reading reading;
     // Everything pending, so that a fast stream costs one wakeup per batch rather than one per report.
     for (;;) {
-        buffer_.resize(std::max(framer_.WantedBytes(), kReadBytes));
         const ssize_t got = ::read(fd_.Get(), buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno == EAGAIN) return reading;
@@ -44,8 +36,12 @@ AdapterReader::Reading AdapterReader::Read() {
             reading.error = errno;
             return reading;
         }
-        for (auto& report : framer_.Feed({buffer_.data(), static_cast<std::size_t>(got)})) {
-            reading.reports.push_back(std::move(report));
+        // One read is one report: one of another length is dropped whole, so it cannot shift the next.
+        const std::span read(buffer_.data(), static_cast<std::size_t>(got));
+        if (core::IsWholeInputReport(adapter_.layout, read)) {
+            reading.reports.emplace_back(read.begin(), read.end());
+        } else {
+            ++dropped_;
         }
     }
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "core/input_report_framer.h"
 #include "linux/adapter_discovery.h"
 #include "linux/unique_fd.h"
 
 namespace tarvik {
 
-// The adapter's node open for reading, without blocking, and the framing of what is read from it into whole
-// input reports. Not movable: the framing refers to the adapter's layout held here.
+// The adapter's node open for reading, without blocking. Each read is one report, as hidraw hands them over;
+// one that is not a whole input report of the adapter's layout is dropped and counted.
 class AdapterReader {
 public:
     enum class Opened { Yes, PermissionDenied, Gone };
@@ -31,12 +31,14 @@ public:
     };
     // Reads all that is pending now; nothing when nothing is.
     Reading Read();
+    // Reads dropped since the open for not being one whole input report.
+    std::size_t Dropped() const { return dropped_; }
 
 private:
     Adapter adapter_;
-    core::InputReportFramer framer_;
-    UniqueFd fd_;
     std::vector<std::uint8_t> buffer_;
+    UniqueFd fd_;
+    std::size_t dropped_ = 0;
     Opened opened_ = Opened::Gone;
     int error_ = 0;
 };

@@ -265,4 +265,27 @@
         <translation>No switch taken within 30 s; buttons stay from channel %1.</translation>
     </message>
 </context>
+<context>
+    <name>AdapterLines</name>
+    <message>
+        <source>Kein Adapter angeschlossen: %1 abgelehnt, Berichtsbeschreibung nicht lesbar</source>
+        <translation>No adapter plugged in: %1 refused, report descriptor unreadable</translation>
+    </message>
+    <message>
+        <source>Kein Adapter angeschlossen: %1 abgelehnt, Berichtsbeschreibung ungültig</source>
+        <translation>No adapter plugged in: %1 refused, report descriptor invalid</translation>
+    </message>
+    <message>
+        <source>Kein Adapter angeschlossen: %1 abgelehnt, Ausgabebericht von %2 Bytes statt %3</source>
+        <translation>No adapter plugged in: %1 refused, output report of %2 bytes, not %3</translation>
+    </message>
+    <message>
+        <source>Kein Adapter angeschlossen: %1 abgelehnt, Ausgabebericht mit Nummer %2, der des Adapters hat keine</source>
+        <translation>No adapter plugged in: %1 refused, output report numbered %2, the adapter&apos;s has no number</translation>
+    </message>
+    <message>
+        <source>%1; verworfene Lesevorgänge: %2, kein Eingabebericht dieses Adapters</source>
+        <translation>%1; reads dropped: %2, not an input report of this adapter</translation>
+    </message>
+</context>
 </TS>

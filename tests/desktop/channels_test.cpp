@@ -1,12 +1,16 @@
 // The channels live: bars and lamps follow the adapter's input reports while the window is shown.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
 #include "desktop/main_window.h"
+#include "desktop/translation.h"
 #include "test_classes.h"
 #include "window_driver.h"
 
@@ -39,6 +43,8 @@ class ChannelsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallTranslation(*qApp, QLocale::c()); }
+
     void BarsFollowReplayedReportsAsAGameSeesThem() {
         const ScratchConfigHome home;
         Testbed bed;
@@ -68,6 +74,29 @@ private slots:
         QCOMPARE(view.Shown().axes.back().name, std::string("Ry"));
     }
 
+    // hidraw hands over one report per read: one of another length is dropped and counted in the status
+    // line, and the next report reads as sent.
+    void AReadThatIsNoReportIsDroppedCountedAndShown() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        const ChannelView& view = *window.Channels();
+
+        WriteAll(bed.NodeFd(0), InputReport(1, 2, 3, 4, 5, 0x00) + '\0');  // padded to 12 bytes
+        QTRY_COMPARE(window.StatusLine()->text(),
+                     QStringLiteral("/dev/hidraw0  usb 1-0; reads dropped: 1, not an input report of this adapter"));
+        WriteAll(bed.NodeFd(0), InputReport(1, 2, 3, 4, 5, 0x00).substr(0, 4));
+        QTRY_COMPARE(window.StatusLine()->text(),
+                     QStringLiteral("/dev/hidraw0  usb 1-0; reads dropped: 2, not an input report of this adapter"));
+        QVERIFY(Axes(view).empty());
+
+        WriteAll(bed.NodeFd(0), InputReport(10, 20, 30, 40, 50, 0x01));
+        QTRY_VERIFY(Axes(view) == (std::vector<int>{10, 20, 30, 40, 50}));
+        QCOMPARE(Lamps(view), std::string("#......."));
+    }
+
     void ReadsNothingWhileHiddenAndRepaintsPerFrameNotPerReport() {
         const ScratchConfigHome home;
         Testbed bed;
@@ -83,13 +112,15 @@ private slots:
         QTest::qWait(200);
         QVERIFY(Axes(view) == (std::vector<int>{1, 2, 3, 4, 5}));
         window.show();
+        // Reading again: whatever was left from before is read with this one.
+        WriteAll(bed.NodeFd(0), InputReport(7, 7, 7, 7, 7, 0));
+        QTRY_VERIFY(Axes(view) == (std::vector<int>{7, 7, 7, 7, 7}));
 
         PaintCounter counter;
         window.Channels()->installEventFilter(&counter);
-        constexpr int kReports = 300;
-        std::string burst;
-        for (int i = 0; i < kReports; ++i) burst += InputReport(i, 0, 0, 0, 0, 0);
-        WriteAll(bed.NodeFd(0), burst);
+        // As many as the kernel's queue holds for a reader: all of them pending at once.
+        constexpr int kReports = 64;
+        for (int i = 0; i < kReports; ++i) WriteAll(bed.NodeFd(0), InputReport(i, 0, 0, 0, 0, 0));
         QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports - 1);
         QTest::qWait(50);
         QVERIFY2(counter.paints < kReports / 4, qPrintable(QString::number(counter.paints)));

@@ -1,10 +1,12 @@
-// Plug, unplug and re-plug; other devices; several adapters; no permission; a refused write.
+// Plug, unplug and re-plug; other devices; a device refused; several adapters; no permission; a refused write.
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QSignalSpy>
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include "desktop/main_window.h"
+#include "desktop/translation.h"
 #include "linux/permission_fix.h"
 #include "test_classes.h"
 #include "window_driver.h"
@@ -20,6 +23,44 @@ class HotplugTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Devices with the adapter's identifiers and another output report: the status names the device and
+    // why, as `tarvik-rc list` does, at the start and on plug; in the window's language.
+    void NamesARefusedDeviceAndWhy() {
+        constexpr const char* kNineByteOutput = "05 01 09 04 A1 01 09 30 15 00 26 FF 00 75 08 95 01 81 02 95 08 91 02 C0";
+        constexpr const char* kNumberedOutput =
+            "05 01 09 04 A1 01 85 01 09 30 15 00 26 FF 03 75 10 95 01 81 02"
+            "   85 02 06 00 FF 09 01 26 FF 00 75 08 95 02 91 02 C0";
+        const ScratchConfigHome home;
+        Testbed bed;
+        const std::string nine = bed.AddHidraw({0, kNineByteOutput});
+        {
+            InstallTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany));
+            const MainWindow german;
+            InstallTranslation(*qApp, QLocale::c());
+            QCOMPARE(german.StatusLine()->text(),
+                     QStringLiteral("Kein Adapter angeschlossen: /dev/hidraw0 abgelehnt, Ausgabebericht von 9 Bytes "
+                                    "statt 3"));
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(OptionsDisabled(window));
+        QCOMPARE(window.StatusLine()->text(),
+                 QStringLiteral("No adapter plugged in: /dev/hidraw0 refused, output report of 9 bytes, not 3"));
+
+        bed.Unplug(nine);
+        QTRY_COMPARE(window.StatusLine()->text(), QStringLiteral("No adapter plugged in"));
+        bed.Uevent(bed.AddHidraw({1, kNumberedOutput}), "add");
+        QTRY_COMPARE(window.StatusLine()->text(),
+                     QStringLiteral("No adapter plugged in: /dev/hidraw1 refused, output report numbered 2, the "
+                                    "adapter's has no number"));
+        QVERIFY(OptionsDisabled(window));
+
+        // The adapter beside it is taken.
+        bed.Uevent(bed.AddHidraw({2, kAdapterDescriptor}), "add");
+        QTRY_VERIFY(OptionsEnabled(window));
+        QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw2  usb 1-2"));
+    }
+
     void FollowsPlugUnplugAndReplugOfTheAdapterOnly() {
         const ScratchConfigHome home;
         Testbed bed;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the report-descriptor parser, as a device could, and checks what the Linux command
 // relies on in a layout it accepts: reports within a device's limits, fields inside their reports, and
-// framing and decoding of input reports that stay inside their buffers.
+// input reads taken only when whole, and their decoding staying inside their buffers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +12,7 @@
 #include "core/channel_state.h"
 #include "core/channel_view.h"
 #include "core/hid_report_descriptor.h"
-#include "core/input_report_framer.h"
+#include "core/input_report_check.h"
 
 namespace {
 
@@ -47,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         EXPECT(layout.ReportLength(report.kind) >= (report.bitLength + 7) / 8 + 1);
     }
 
-    // The descriptor's own bytes, replayed as an input stream in two pieces, then decoded report by report.
-    core::InputReportFramer framer(layout);
-    const std::size_t half = size / 2;
-    for (const auto piece : {std::span(bytes, half), std::span(bytes + half, size - half)}) {
-        for (const auto& report : framer.Feed(piece)) {
-            const core::ChannelState state = core::ReadChannels(layout, report);
-            const std::string line = core::ChannelLine(state);
-            for (const auto& screenLine : core::ChannelScreen(state)) EXPECT(!screenLine.empty());
-            EXPECT(state.axes.empty() || !line.empty());
-        }
+    // The descriptor's own bytes, replayed as reads of every length up to the read buffer's, each decoded
+    // when it is one whole report.
+    const std::size_t readSize = core::InputReadSize(layout);
+    for (std::size_t length = 0; length <= std::min(size, readSize); ++length) {
+        const std::span read(bytes, length);
+        if (!core::IsWholeInputReport(layout, read)) continue;
+        const core::ChannelState state = core::ReadChannels(layout, read);
+        const std::string line = core::ChannelLine(state);
+        for (const auto& screenLine : core::ChannelScreen(state)) EXPECT(!screenLine.empty());
+        EXPECT(state.axes.empty() || !line.empty());
     }
     return 0;
 }

@@ -40,6 +40,22 @@ TEST(ListCommand, SaysSoWhenNoAdapterIsAttached) {
     EXPECT_EQ(result.err, "tarvik-rc: no adapter attached\n");
 }
 
+// Devices with the adapter's identifiers whose output report is not the adapter's: another length, or a
+// report ID, which `set` would miss by writing ID 0.
+TEST(ListCommand, RefusesAnOutputReportOfAnotherShapeWithTheReason) {
+    Testbed bed;
+    bed.AddHidraw({0, "05 01 09 04 A1 01 85 01 09 30 15 00 26 FF 03 75 10 95 01 81 02"
+                      "   85 02 06 00 FF 09 01 26 FF 00 75 08 95 02 91 02 C0"});
+    bed.AddHidraw({1, "05 01 09 04 A1 01 09 30 15 00 26 FF 00 75 08 95 01 81 02 95 08 91 02 C0"});
+    const CommandResult result = RunTarvik({"list"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "tarvik-rc: not the adapter: /dev/hidraw0: output report numbered (ID 2), the adapter's has no ID\n"
+              "tarvik-rc: not the adapter: /dev/hidraw1: output report of 9 bytes, not 3\n"
+              "tarvik-rc: no adapter attached\n");
+}
+
 TEST(MonitorCommand, DecodesInvertedAndSwappedChannelsFromInputReports) {
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
@@ -59,10 +75,8 @@ TEST(MonitorCommand, DecodesInvertedAndSwappedChannelsFromInputReports) {
         {"pairs swapped", InputReport(511, 0, 100, 900, 1023, 0x00), "X 511 Y 0 Z 100 Rx 900 Ry 1023 buttons ........"},
         {"buttons from channel 5", InputReport(100, 900, 511, 0, 0, 0x05), "X 100 Y 900 Z 511 Rx 0 Ry 0 buttons #.#....."},
     };
-    // All reports in one write: the fake node hands them over as one stream.
-    std::string stream;
-    for (const auto& c : cases) stream += c.report;
-    WriteAll(bed.NodeFd(0), stream);
+    // Sent together, each is read on its own.
+    for (const auto& c : cases) WriteAll(bed.NodeFd(0), c.report);
     for (const auto& c : cases) EXPECT_EQ(monitor.NextLine(), c.line) << c.name;
 }
 
@@ -84,12 +98,25 @@ TEST(MonitorCommand, WaitsForTheAdapterAndFollowsUnplugAndReplug) {
     // Plugged in again, it comes back as a new hid device with a new node, as it does on a real machine.
     bed.Uevent(bed.AddHidraw({1, kAdapterDescriptor}), "add");
     EXPECT_EQ(monitor.NextLine(), "showing /dev/hidraw1  usb 1-1");
-    // Part of a report, then its rest with the next one.
-    const std::string two = InputReport(10, 20, 30, 40, 50, 0x01) + InputReport(0, 0, 0, 0, 0, 0x02);
-    WriteAll(bed.NodeFd(1), two.substr(0, 4));
-    WriteAll(bed.NodeFd(1), two.substr(4));
+    WriteAll(bed.NodeFd(1), InputReport(10, 20, 30, 40, 50, 0x01));
     EXPECT_EQ(monitor.NextLine(), "X 10 Y 20 Z 30 Rx 40 Ry 50 buttons #.......");
-    EXPECT_EQ(monitor.NextLine(), "X 0 Y 0 Z 0 Rx 0 Ry 0 buttons .#......");
+}
+
+// hidraw hands over one report per read: one of another length is dropped and counted, and the next one
+// reads as sent.
+TEST(MonitorCommand, DropsAndCountsAReadThatIsNoReportAndReadsTheNextRight) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    RunningTarvik monitor({"monitor"});
+    EXPECT_EQ(monitor.NextLine(), "waiting for the adapter");
+    EXPECT_EQ(monitor.NextLine(), "showing /dev/hidraw0  usb 1-0");
+
+    WriteAll(bed.NodeFd(0), InputReport(1, 2, 3, 4, 5, 0x00) + '\0');  // padded to 12 bytes
+    EXPECT_EQ(monitor.NextLine(), "1 read dropped: not an input report of this adapter");
+    WriteAll(bed.NodeFd(0), InputReport(1, 2, 3, 4, 5, 0x00).substr(0, 4));
+    EXPECT_EQ(monitor.NextLine(), "2 reads dropped: not an input report of this adapter");
+    WriteAll(bed.NodeFd(0), InputReport(10, 20, 30, 40, 50, 0x01));
+    EXPECT_EQ(monitor.NextLine(), "X 10 Y 20 Z 30 Rx 40 Ry 50 buttons #.......");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "testbed.h"
 
+#include "packet_node.h"
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,13 @@ std::string HidrawDescription(const std::string& hidSyspath, int number) {
            name + "\nA: dev=241:" + std::to_string(number) + "\n";
 }
 
+// A test may run tarvik-rc as another user; it must reach the sockets that answer on the nodes.
+void OpenToAll(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0777);
+    }
+}
+
 }  // namespace
 
 Testbed::Testbed() : testbed_(umockdev_testbed_new()), root_(RootDir(testbed_)) {
@@ -49,7 +58,10 @@ Testbed::Testbed() : testbed_(umockdev_testbed_new()), root_(RootDir(testbed_)) 
     ::chmod((root_ + "/ioctl/_default").c_str(), 0777);
 }
 
-Testbed::~Testbed() { g_object_unref(testbed_); }
+Testbed::~Testbed() {
+    nodes_.clear();
+    g_object_unref(testbed_);
+}
 
 std::string Testbed::HidSyspath(int number) {
     char hid[64];
@@ -67,11 +79,21 @@ std::string Testbed::AddHidraw(const Device& device) {
                       "P: " + hid.substr(4) + "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
                       "\nH: report_descriptor=" + HexWithoutBlanks(device.descriptorHex) + "\n\n" +
                       HidrawDescription(hid, device.number));
+    nodes_.erase(device.number);
+    nodes_.emplace(device.number,
+                   std::make_unique<PacketNode>(testbed_, "/dev/hidraw" + std::to_string(device.number)));
+    OpenToAll(root_ + "/ioctl");
     return hid + "/hidraw/hidraw" + std::to_string(device.number);
 }
 
 void Testbed::Unplug(const std::string& hidrawSyspath) {
     Uevent(hidrawSyspath, "remove");
+    const std::size_t name = hidrawSyspath.rfind("hidraw");
+    if (name != std::string::npos) {
+        if (const auto node = nodes_.find(std::stoi(hidrawSyspath.substr(name + 6))); node != nodes_.end()) {
+            node->second->Unplug();
+        }
+    }
     umockdev_testbed_remove_device(testbed_, hidrawSyspath.c_str());
 }
 
@@ -79,11 +101,10 @@ void Testbed::Uevent(const std::string& syspath, const char* action) {
     umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
 }
 
-int Testbed::NodeFd(int number) {
-    return umockdev_testbed_get_dev_fd(testbed_, ("/dev/hidraw" + std::to_string(number)).c_str());
-}
+int Testbed::NodeFd(int number) { return nodes_.at(number)->TestFd(); }
 
 void Testbed::RedirectNode(int number, const char* target) {
+    nodes_.at(number)->Release();
     const std::filesystem::path node = root_ + "/dev/hidraw" + std::to_string(number);
     std::filesystem::remove(node);
     std::filesystem::create_symlink(target, node);

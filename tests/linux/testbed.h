@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+
+class PacketNode;
 
 // umockdev's header stays out of the tests: its GLib headers clash with Qt's keywords.
 typedef struct _UMockdevTestbed UMockdevTestbed;
@@ -27,9 +31,11 @@ public:
     void Unplug(const std::string& hidrawSyspath);
     void Uevent(const std::string& syspath, const char* action);
 
-    // The test's end of the node: what tarvik-rc writes arrives here, and reports written here reach it.
+    // The test's end of the node, one report per packet as hidraw hands them over: what tarvik-rc writes
+    // arrives here, and each report written here reaches the reader that has the node open.
     int NodeFd(int number);
-    // Points the node at another file, e.g. /dev/full to make every write fail.
+    // Points the node at another file, e.g. /dev/full to make every write fail; reads and writes then go to
+    // that file.
     void RedirectNode(int number, const char* target);
 
 private:
@@ -37,6 +43,7 @@ private:
 
     UMockdevTestbed* testbed_;
     std::string root_;
+    std::map<int, std::unique_ptr<PacketNode>> nodes_;
 };
 
 // Failures to set the testbed up are thrown as std::runtime_error; both test frameworks report them.

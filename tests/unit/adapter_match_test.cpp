@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "adapter_descriptors.h"
 #include "core/hid_device_list.h"
+#include "hex_bytes.h"
 #include "fake_hid_system.h"
 #include "recording_hid_events.h"
 
@@ -62,6 +64,36 @@ TEST(MatchDevice, AdapterWhoseCapabilitiesFailedOnceIsHeldAtTheNextOffering) {
     ASSERT_TRUE(list.CheckOutMatching(device, core::MatchDevice));
     EXPECT_EQ(device->Instance(), 2u);
     EXPECT_EQ(system.Device(1).capabilityReads, 0);
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* descriptor;
+    core::LayoutRefusal::Why why;
+    std::uint16_t outputLength;
+    std::uint8_t outputId;
+};
+
+TEST(CheckAdapterLayout, RefusesAnOutputReportOfAnotherLengthOrWithAnId) {
+    const LayoutCase cases[] = {
+        {"the adapter", kAdapterDescriptor, core::LayoutRefusal::Why::None, 3, 0},
+        {"output report of 8 data bytes", "75 08 95 03 81 02 95 08 91 02", core::LayoutRefusal::Why::OutputLength, 9,
+         0},
+        {"no output report", "75 08 95 03 81 02", core::LayoutRefusal::Why::OutputLength, 0, 0},
+        // Two data bytes with ID 5 count as 3 bytes, as the adapter's; written led by 00 they miss the report.
+        {"numbered output report of the adapter's length", "85 05 75 08 95 03 81 02 95 02 91 02",
+         core::LayoutRefusal::Why::NumberedOutput, 3, 5},
+        {"numbered input, numbered output", "85 01 75 08 95 03 81 02 85 02 95 02 91 02",
+         core::LayoutRefusal::Why::NumberedOutput, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = core::ParseReportDescriptor(HexBytes(c.descriptor)).layout.value();
+        const core::LayoutRefusal refusal = core::CheckAdapterLayout(layout);
+        EXPECT_EQ(refusal.why, c.why);
+        EXPECT_EQ(refusal.outputLength, c.outputLength);
+        EXPECT_EQ(refusal.outputId, c.outputId);
+    }
 }
 
 }  // namespace

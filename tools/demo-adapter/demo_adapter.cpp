@@ -29,7 +29,6 @@ public:
     void Plug() {
         node_ = bed_.Plug();
         if (node_ >= 0) ::fcntl(node_, F_SETFL, ::fcntl(node_, F_GETFL) | O_NONBLOCK);
-        unsent_.clear();
         received_.clear();
     }
     void TogglePlug() {
@@ -58,19 +57,17 @@ public:
         std::fflush(stdout);
     }
 
-    // A program that does not read (its window hidden) fills the node; then whole reports are left out, never
-    // parts of one, so that the stream stays framed.
+    // One report per write, as the adapter sends them; while the program does not read (its window hidden),
+    // the node's queue fills and the newer ones are left out.
     void SendSweep(double seconds) {
         if (node_ < 0) return;
-        if (unsent_.empty()) unsent_ = StickSweepReport(seconds, optionBits_);
-        const ssize_t written = ::write(node_, unsent_.data(), unsent_.size());
-        if (written > 0) unsent_.erase(0, static_cast<std::size_t>(written));
+        const std::string report = StickSweepReport(seconds, optionBits_);
+        [[maybe_unused]] const ssize_t written = ::write(node_, report.data(), report.size());
     }
 
 private:
     DemoTestbed bed_;
     int node_ = -1;
-    std::string unsent_;
     std::string received_;
     unsigned char optionBits_ = 0;
 };

@@ -18,7 +18,10 @@ std::string WithoutBlanks(const char* hex) {
 
 DemoTestbed::DemoTestbed() : testbed_(umockdev_testbed_new()) {}
 
-DemoTestbed::~DemoTestbed() { g_object_unref(testbed_); }
+DemoTestbed::~DemoTestbed() {
+    node_.reset();
+    g_object_unref(testbed_);
+}
 
 int DemoTestbed::Plug() {
     const int number = nextNumber_++;
@@ -39,12 +42,14 @@ int DemoTestbed::Plug() {
         return -1;
     }
     hidrawSyspath_ = "/sys" + std::string(hid) + "/hidraw/" + name;
+    node_ = std::make_unique<PacketNode>(testbed_, "/dev/" + name);
     umockdev_testbed_uevent(testbed_, hidrawSyspath_.c_str(), "add");
-    return umockdev_testbed_get_dev_fd(testbed_, ("/dev/" + name).c_str());
+    return node_->TestFd();
 }
 
 void DemoTestbed::Unplug() {
     umockdev_testbed_uevent(testbed_, hidrawSyspath_.c_str(), "remove");
+    node_->Unplug();
     umockdev_testbed_remove_device(testbed_, hidrawSyspath_.c_str());
     hidrawSyspath_.clear();
 }

@@ -2,7 +2,10 @@
 
 #include <umockdev.h>
 
+#include <memory>
 #include <string>
+
+#include "tests/linux/packet_node.h"
 
 // One fake sysfs and /dev holding at most one adapter at a time, as umockdev's preload library shows them
 // to this process's children.
@@ -14,7 +17,8 @@ public:
     ~DemoTestbed();
 
     // Plugs the adapter in as a new hidraw node, as a real re-plug does; returns this side's end of the
-    // node (what the program writes arrives there; what is written there, the program reads), or -1.
+    // node, one report per packet (what the program writes arrives there; what is written there, the program
+    // reads), or -1.
     int Plug();
     void Unplug();
     bool Plugged() const { return !hidrawSyspath_.empty(); }
@@ -23,4 +27,5 @@ private:
     UMockdevTestbed* testbed_;
     int nextNumber_ = 0;
     std::string hidrawSyspath_;
+    std::unique_ptr<PacketNode> node_;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "linux/unique_fd.h"
+
+typedef struct _UMockdevTestbed UMockdevTestbed;
+typedef struct _UMockdevIoctlBase UMockdevIoctlBase;
+typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
+
+// A testbed's hidraw node as the kernel hands it over. It models: one report per `read` (a read shorter
+// than the report gets its start, the rest is lost); a queue that holds 64 reports and leaves out newer
+// ones when full; a read with nothing pending fails with EAGAIN; after the unplug, reads fail with EIO and
+// writes with ENODEV. Each write the program makes arrives at the test's end as one packet.
+// It does not model that an open sees only the reports sent after it: umockdev learns of an open only
+// after the open has returned, so a report sent right then would be lost where the kernel keeps it. The
+// node's one queue is shared by every open; each test has one reader.
+//
+// Reads and writes on the node are answered here through umockdev's preload; the node's PTY only tells
+// poll() whether a report is pending.
+class PacketNode {
+public:
+    PacketNode(UMockdevTestbed* testbed, std::string devnode);
+    PacketNode(const PacketNode&) = delete;
+    PacketNode& operator=(const PacketNode&) = delete;
+    ~PacketNode();
+
+    // The adapter's end: a SOCK_SEQPACKET socket. Each write is one report; each read, one written report.
+    int TestFd() const { return testEnd_.Get(); }
+    // Reads and writes go to the node's own file again, e.g. when the test points it at /dev/full.
+    void Release();
+    void Unplug();
+
+    // Called on umockdev's thread.
+    bool Read(UMockdevIoctlClient* client);
+    bool Write(UMockdevIoctlClient* client);
+
+private:
+    void WaitForSocket() const;
+    void Pump();
+    void Signal();  // holds the mutex
+
+    UMockdevTestbed* testbed_;
+    const std::string devnode_;
+    UMockdevIoctlBase* handler_;
+    bool attached_ = false;
+    tarvik::UniqueFd testEnd_;
+    tarvik::UniqueFd fakeEnd_;
+    int ptyMaster_;
+    tarvik::UniqueFd ptyPeer_;
+    tarvik::UniqueFd stop_;  // an eventfd that ends the pump
+
+    std::mutex mutex_;
+    std::deque<std::string> queue_;
+    bool gone_ = false;
+    std::thread pump_;
+};
