@@ -25,7 +25,6 @@ SetupSequence::SetupSequence(const AdapterOptions& saved, SetupTarget target,
 
 std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
     std::vector<SetupEvent> events;
-    restTaker_ = RestTaker();
     events.push_back(
         SendOptions{{{}, WhileSticksWatched(saved_.firstButtonChannel)}, SendOptions::Purpose::Neutral});
     BeginPass(events, now);
@@ -79,11 +78,14 @@ std::vector<SetupEvent> SetupSequence::Tick(SampleTime now) { return Judge(now);
 
 std::vector<SetupEvent> SetupSequence::Judge(SampleTime now) {
     std::vector<SetupEvent> events;
-    if (phase_ == Phase::Finished) return events;
-    if (!last_) {
-        if (TimedOut(now)) Fail(events, SetupFailure::TimedOut);
-        return events;
-    }
+    if (phase_ == Phase::Finished || (last_ && Follow(events, now)) || !TimedOut(now)) return events;
+    // The buttons are optional: waiting too long for them keeps the first button channel saved.
+    if (phase_ == Phase::Switches) return Finish(ButtonsChoice::TimedOut);
+    Fail(events, SetupFailure::TimedOut);
+    return events;
+}
+
+bool SetupSequence::Follow(std::vector<SetupEvent>& events, SampleTime now) {
     const std::span<const AxisValue> axes = last_->axes;
     switch (phase_) {
         case Phase::TakingRest:
@@ -92,33 +94,25 @@ std::vector<SetupEvent> SetupSequence::Judge(SampleTime now) {
                 rests_ = {neutralRest_};
                 rest_ = neutralRest_;
                 BeginMove(events, now);
-                return events;
+                return true;
             }
-            break;
+            return false;
         case Phase::Returning:
-            if (RestReached(axes)) {
-                BeginMove(events, now);
-                return events;
-            }
-            break;
+            if (!RestReached(axes)) return false;
+            BeginMove(events, now);
+            return true;
         case Phase::Moving:
             TakeMovement(events, axes, now, detector_->Feed(axes, now));
-            return events;
+            return true;
         case Phase::Switches:
-            if (switches_->Feed(*last_, now)) {
-                phaseStart_ = now;
-                events.push_back(SwitchesFound{switches_->Found()});
-                return events;
-            }
-            break;
+            if (!switches_->Feed(*last_, now)) return false;
+            phaseStart_ = now;
+            events.push_back(SwitchesFound{switches_->Found()});
+            return true;
         case Phase::Finished:
-            return events;
+            break;
     }
-    if (!TimedOut(now)) return events;
-    // The buttons are optional: waiting too long for them keeps the first button channel saved.
-    if (phase_ == Phase::Switches) return Finish(ButtonsChoice::TimedOut);
-    Fail(events, SetupFailure::TimedOut);
-    return events;
+    return true;
 }
 
 bool SetupSequence::TimedOut(SampleTime now) const {

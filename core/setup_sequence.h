@@ -100,6 +100,8 @@ private:
     enum class Phase { TakingRest, Returning, Moving, Switches, Finished };
 
     std::vector<SetupEvent> Judge(SampleTime now);
+    // What the values last reported mean in this phase; whether that decided the phase's next step.
+    bool Follow(std::vector<SetupEvent>& events, SampleTime now);
     bool TimedOut(SampleTime now) const;
     bool RestReached(std::span<const AxisValue> axes);
     void BeginPass(std::vector<SetupEvent>& events, SampleTime now);
