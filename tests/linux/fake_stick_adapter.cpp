@@ -41,6 +41,12 @@ void FakeStickAdapter::Rest() {
     target_ = {};
 }
 
+void FakeStickAdapter::Configured(const core::AdapterOptions& options) {
+    const std::lock_guard lock(mutex_);
+    bits_ = options.options;
+    firstButtonChannel_ = static_cast<int>(options.firstButtonChannel);
+}
+
 void FakeStickAdapter::Glide(double seconds) {
     constexpr double kFullTravelSeconds = 0.3;
     const double step = seconds / kFullTravelSeconds;
@@ -91,7 +97,7 @@ void FakeStickAdapter::Run() {
         // One whole report per write, as the device hands the kernel one per interrupt transfer.
         const std::string report = InputReport(axes[0], axes[1], axes[2], axes[3], axes[4], buttons);
         if (reports_ == Reports::Every20Ms || report != lastReport_) {
-            if (::write(fd_, report.data(), report.size()) == static_cast<ssize_t>(report.size())) ++sent_;
+            [[maybe_unused]] const ssize_t written = ::write(fd_, report.data(), report.size());
             lastReport_ = report;
         }
         std::this_thread::sleep_for(kReportEvery);

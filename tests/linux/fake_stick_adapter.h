@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/adapter_reading.h"
+#include "core/config_report.h"
 #include "fake_radio.h"
 
 // The adapter with a radio behind it, on the test's end of a testbed node: it takes the option reports
@@ -25,8 +26,8 @@ public:
     // One function moved all the way (right, forward, up, right), the others back to rest.
     void Move(std::size_t function);
     void Rest();
-    // How many input reports were sent.
-    int ReportsSent() const { return sent_; }
+    // Options taken before the test begins, as when the configuration saved was sent at the plug.
+    void Configured(const core::AdapterOptions& options);
     // A switch on a channel from 5 on: -1 its low end, 0 the centre, 1 its high end.
     void SetSwitch(int channel, double position);
     // Each option report received, as "00 42 0C".
@@ -44,7 +45,6 @@ private:
     FakeRadio radio_;
     std::array<double, 4> target_{};  // where each stick is on its way to
     std::string lastReport_;
-    std::atomic<int> sent_{0};
     std::array<bool, 8> bits_{};
     int firstButtonChannel_ = core::kFirstButtonChannelStart;
     std::string pending_;

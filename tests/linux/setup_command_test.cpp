@@ -92,6 +92,9 @@ constexpr std::chrono::milliseconds kPastTheTimeOut = core::kMovementTimeout + s
 SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const User& user = {},
                   FakeStickAdapter::Reports reports = FakeStickAdapter::Reports::Every20Ms) {
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading, reports);
+    // The adapter took the configuration saved when it was plugged in: the neutral one the setup sends
+    // first changes what it reports, as a device that reports only on change needs before the sticks move.
+    adapter.Configured(core::ParseSavedConfig(kSavedBefore).config.options);
     std::vector<std::string> arguments = {"setup"};
     arguments.insert(arguments.end(), user.options.begin(), user.options.end());
     RunningTarvik setup(arguments, Streams::OutputAndErrors);
