@@ -158,9 +158,9 @@ private:
         return "buttons stay from channel " + std::to_string(static_cast<int>(saved_.options.firstButtonChannel));
     }
 
-    std::string Restored() const {
-        return "sent back the configuration saved before: " + core::ReportHex(core::EncodeConfigReport(saved_.options));
-    }
+    std::string SavedHex() const { return core::ReportHex(core::EncodeConfigReport(saved_.options)); }
+
+    std::string Restored() const { return "sent back the configuration saved before: " + SavedHex(); }
 
     // A failure of the system's own: the saved configuration goes back as on any other.
     void Abandon(const std::string& problem) {
@@ -176,9 +176,10 @@ private:
     }
 
     void Show(const core::SendOptions& send) {
+        // The sequence decides what follows a write that failed; what it asked for after this one is void.
         if (const ExitCode failed = WriteOptionsTo(adapter_->node, send.options); failed != kExitDone) {
-            exit_ = failed;
-            return;
+            writeFailure_ = failed;
+            return Take(sequence_->SendFailed());
         }
         using Purpose = core::SendOptions::Purpose;
         if (send.purpose == Purpose::Restore || send.purpose == Purpose::Final) return;  // the end says so
@@ -266,6 +267,12 @@ private:
             case core::SetupFailure::Unplugged:
                 exit_ = ErrorLine(kExitNoAdapter, adapter_->node + " was unplugged during the setup; nothing saved");
                 break;
+            case core::SetupFailure::SendFailed:
+                exit_ =
+                    ErrorLine(writeFailure_, failed.restored ? "the setup cannot go on without its writes; " + restored
+                                                             : "the configuration saved before (" + SavedHex() +
+                                                                   ") could not be sent back either");
+                break;
         }
     }
 
@@ -279,6 +286,7 @@ private:
     bool checking_ = false;
     std::string answer_;  // typed in the switches step, up to its line's end
     int signal_ = SIGINT;
+    ExitCode writeFailure_ = kExitWriteFailed;  // of the last write that failed
     std::optional<ExitCode> exit_;
     SetupView view_{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
 };

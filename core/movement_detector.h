@@ -41,10 +41,11 @@ struct Detection {
     bool operator==(const Detection&) const = default;
 };
 
-// One attempt at one stick movement, from the axis values at the prompt's start: an axis counts as moved
-// when it has left its start value by 60% of its half-range, is within 10% of an end of its range and has
-// held within 2% of the range for 0.5 s. The axis that moved most wins; another axis that moved more than
-// a quarter of its half-range meanwhile spoils the attempt. Nothing counted within 30 s is a time-out.
+// One attempt at one stick movement, from the axis values it is started with, the sticks' rest: an axis
+// counts as moved when it has left its start value by 60% of its half-range, is within 10% of an end of its
+// range and has held within 2% of the range for 0.5 s. The axis that moved most wins; another axis that
+// moved more than a quarter of its half-range meanwhile spoils the attempt. Nothing counted within 30 s is
+// a time-out.
 class MovementDetector {
 public:
     MovementDetector(std::span<const AxisValue> start, SampleTime startTime);

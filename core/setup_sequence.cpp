@@ -32,68 +32,92 @@ std::vector<SetupEvent> SetupSequence::Start(SampleTime now) {
 }
 
 void SetupSequence::BeginPass(std::vector<SetupEvent>& events, SampleTime now) {
-    phase_ = Phase::TakingRest;
     phaseStart_ = now;
     step_ = 0;
-    restTaker_ = RestTaker();
     events.push_back(ShowPrompt{SetupPrompt::Rest, StickFunction::Roll, pass_});
+    if (pass_ == 0) {
+        phase_ = Phase::TakingRest;
+        return;
+    }
+    // The reading is not known for sure yet: the sticks are back at rest where any reading left may show it.
+    phase_ = Phase::Returning;
+    rests_.clear();
+    for (const AdapterReading reading : candidates_) rests_.push_back(RestUnder(neutralRest_, bits_, reading));
 }
 
-void SetupSequence::BeginMove(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now) {
+bool SetupSequence::RestReached(std::span<const AxisValue> axes) {
+    const auto reached = std::find_if(rests_.begin(), rests_.end(),
+                                      [&](const std::vector<AxisValue>& rest) { return BackAtRest(axes, rest); });
+    if (reached == rests_.end()) return false;
+    rest_ = *reached;
+    rests_ = {rest_};
+    return true;
+}
+
+void SetupSequence::BeginMove(std::vector<SetupEvent>& events, SampleTime now) {
     phase_ = Phase::Moving;
-    detector_.emplace(axes, now);
+    // From the rest itself, not from where the sticks are on their way back to it: a stick that springs
+    // back past its centre has moved less than that from its rest.
+    detector_.emplace(rest_, now);
     events.push_back(ShowPrompt{SetupPrompt::Move, kStickFunctions[step_], pass_});
 }
 
 void SetupSequence::Return(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now) {
-    if (BackAtRest(axes, rest_)) return BeginMove(events, axes, now);
+    if (RestReached(axes)) return BeginMove(events, now);
     phase_ = Phase::Returning;
     phaseStart_ = now;
     events.push_back(ShowPrompt{SetupPrompt::Rest, StickFunction::Roll, pass_});
 }
 
 std::vector<SetupEvent> SetupSequence::Sample(const ChannelState& channels, SampleTime now) {
+    last_ = channels;
+    return Judge(now);
+}
+
+std::vector<SetupEvent> SetupSequence::Tick(SampleTime now) { return Judge(now); }
+
+std::vector<SetupEvent> SetupSequence::Judge(SampleTime now) {
     std::vector<SetupEvent> events;
-    const std::span<const AxisValue> axes = channels.axes;
-    switch (phase_) {
-        case Phase::TakingRest:
-            if (auto rest = restTaker_.Feed(axes, now)) {
-                rest_ = std::move(*rest);
-                BeginMove(events, axes, now);
-                return events;
-            }
-            return Tick(now);
-        case Phase::Returning:
-            if (BackAtRest(axes, rest_)) {
-                BeginMove(events, axes, now);
-                return events;
-            }
-            return Tick(now);
-        case Phase::Moving:
-            TakeMovement(events, axes, now, detector_->Feed(axes, now));
-            return events;
-        case Phase::Switches:
-            if (switches_->Feed(channels, now)) {
-                phaseStart_ = now;
-                events.push_back(SwitchesFound{switches_->Found()});
-                return events;
-            }
-            return Tick(now);
-        case Phase::Finished:
-            break;
-    }
+    if (phase_ == Phase::Finished || (last_ && Follow(events, now)) || !TimedOut(now)) return events;
+    // The buttons are optional: waiting too long for them keeps the first button channel saved.
+    if (phase_ == Phase::Switches) return Finish(ButtonsChoice::TimedOut);
+    Fail(events, SetupFailure::TimedOut);
     return events;
 }
 
-std::vector<SetupEvent> SetupSequence::Tick(SampleTime now) {
-    // The buttons are optional: waiting too long for them keeps the first button channel saved.
-    if (phase_ == Phase::Switches) return now - phaseStart_ >= kMovementTimeout ? Finish(ButtonsChoice::TimedOut)
-                                                                              : std::vector<SetupEvent>{};
-    std::vector<SetupEvent> events;
-    const bool timedOut = phase_ == Phase::Moving ? detector_->Tick(now).kind == Detection::Kind::TimedOut
-                                                  : phase_ != Phase::Finished && now - phaseStart_ >= kMovementTimeout;
-    if (timedOut) Fail(events, SetupFailure::TimedOut);
-    return events;
+bool SetupSequence::Follow(std::vector<SetupEvent>& events, SampleTime now) {
+    const std::span<const AxisValue> axes = last_->axes;
+    switch (phase_) {
+        case Phase::TakingRest:
+            if (auto rest = restTaker_.Feed(axes, now)) {
+                neutralRest_ = std::move(*rest);
+                rests_ = {neutralRest_};
+                rest_ = neutralRest_;
+                BeginMove(events, now);
+                return true;
+            }
+            return false;
+        case Phase::Returning:
+            if (!RestReached(axes)) return false;
+            BeginMove(events, now);
+            return true;
+        case Phase::Moving:
+            TakeMovement(events, axes, now, detector_->Feed(axes, now));
+            return true;
+        case Phase::Switches:
+            if (!switches_->Feed(*last_, now)) return false;
+            phaseStart_ = now;
+            events.push_back(SwitchesFound{switches_->Found()});
+            return true;
+        case Phase::Finished:
+            break;
+    }
+    return true;
+}
+
+bool SetupSequence::TimedOut(SampleTime now) const {
+    if (phase_ == Phase::Moving) return detector_->Tick(now).kind == Detection::Kind::TimedOut;
+    return now - phaseStart_ >= kMovementTimeout;
 }
 
 void SetupSequence::TakeMovement(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now,
@@ -183,12 +207,24 @@ std::vector<SetupEvent> SetupSequence::Unplugged() {
     std::vector<SetupEvent> events;
     if (phase_ == Phase::Finished) return events;
     phase_ = Phase::Finished;
-    events.push_back(SetupFailed{SetupFailure::Unplugged, {}});
+    events.push_back(SetupFailed{SetupFailure::Unplugged, {}, false});
+    return events;
+}
+
+std::vector<SetupEvent> SetupSequence::SendFailed() {
+    std::vector<SetupEvent> events;
+    if (restoring_) {
+        phase_ = Phase::Finished;
+        events.push_back(SetupFailed{SetupFailure::SendFailed, {}, false});
+        return events;
+    }
+    Fail(events, SetupFailure::SendFailed);
     return events;
 }
 
 void SetupSequence::Fail(std::vector<SetupEvent>& events, SetupFailure reason, std::string order) {
     phase_ = Phase::Finished;
+    restoring_ = true;
     events.push_back(SendOptions{saved_, SendOptions::Purpose::Restore});
     events.push_back(SetupFailed{reason, std::move(order)});
 }

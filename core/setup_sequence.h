@@ -53,10 +53,12 @@ struct SetupDone {
     int checks;
     ButtonsChoice buttons;
 };
-enum class SetupFailure { Cancelled, TimedOut, Unplugged, Unreachable, NoReadingFits };
+// SendFailed: the face could not send what was asked of it.
+enum class SetupFailure { Cancelled, TimedOut, Unplugged, Unreachable, NoReadingFits, SendFailed };
 struct SetupFailed {
     SetupFailure reason;
-    std::string order;  // with Unreachable, e.g. "TAER"
+    std::string order;     // with Unreachable, e.g. "TAER"
+    bool restored = true;  // the configuration saved before was sent back; never after an unplug
 };
 using SetupEvent =
     std::variant<SendOptions, ShowPrompt, FunctionSeen, SwitchesFound, TryAgain, SetupDone, SetupFailed>;
@@ -68,6 +70,10 @@ using SetupEvent =
 // reading that fits everything seen, sends and checks again. Last, an optional step: the switches the user
 // flips are watched on the channels above 4, the lowest one proposed as the first button channel, which the
 // user takes or skips. Every failure but an unplug sends the configuration saved before the setup began.
+// The rest is taken once, with no option set; every later pass, and every attempt again, waits until the
+// sticks are back at that rest as the options sent show it, so that a stick still held at the end of a
+// move is never taken for rest. Time passes on the clock: a tick without a report counts the values last
+// reported as held still, as a device that reports only on change holds them.
 class SetupSequence {
 public:
     SetupSequence(const AdapterOptions& saved, SetupTarget target, std::optional<AdapterReading> knownReading);
@@ -75,6 +81,9 @@ public:
     std::vector<SetupEvent> Start(SampleTime now);
     std::vector<SetupEvent> Sample(const ChannelState& channels, SampleTime now);
     std::vector<SetupEvent> Tick(SampleTime now);
+    // The face could not send the options asked for last: the configuration saved before is asked for
+    // once, and the setup fails; when that is what could not be sent, it fails at once, not restored.
+    std::vector<SetupEvent> SendFailed();
     // While the switches are watched: the proposal as the first button channel, or, with none yet, the
     // same as skipping; the first button channel saved kept.
     std::vector<SetupEvent> TakeSwitch();
@@ -90,8 +99,13 @@ public:
 private:
     enum class Phase { TakingRest, Returning, Moving, Switches, Finished };
 
+    std::vector<SetupEvent> Judge(SampleTime now);
+    // What the values last reported mean in this phase; whether that decided the phase's next step.
+    bool Follow(std::vector<SetupEvent>& events, SampleTime now);
+    bool TimedOut(SampleTime now) const;
+    bool RestReached(std::span<const AxisValue> axes);
     void BeginPass(std::vector<SetupEvent>& events, SampleTime now);
-    void BeginMove(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now);
+    void BeginMove(std::vector<SetupEvent>& events, SampleTime now);
     void Return(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now);
     void TakeMovement(std::vector<SetupEvent>& events, std::span<const AxisValue> axes, SampleTime now,
                       const Detection& detection);
@@ -112,7 +126,11 @@ private:
     SeenFunctions seen_{};
     OptionBits bits_{};
     RestTaker restTaker_;
-    std::vector<AxisValue> rest_;
+    std::vector<AxisValue> neutralRest_;         // taken in the first pass
+    std::vector<std::vector<AxisValue>> rests_;  // where the sticks may come back to in this pass
+    std::vector<AxisValue> rest_;                // the one they came back to
+    std::optional<ChannelState> last_;           // the values last reported
+    bool restoring_ = false;                     // the configuration saved before was asked for
     std::optional<MovementDetector> detector_;
     std::optional<SwitchFinder> switches_;
 };

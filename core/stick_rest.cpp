@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/option_names.h"
+
 namespace core {
 
 namespace {
@@ -29,6 +31,19 @@ bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest
         }
     }
     return true;
+}
+
+std::vector<AxisValue> RestUnder(std::span<const AxisValue> neutralRest, const OptionBits& bits,
+                                 AdapterReading reading) {
+    std::vector<AxisValue> rest(neutralRest.begin(), neutralRest.end());
+    // The option bits act on the first five channels, one inversion each.
+    for (std::size_t channel = 0; channel < std::min(kInvertedAxisNames.size(), neutralRest.size()); ++channel) {
+        const ChannelPlacement placed = PlaceChannel(reading, bits, channel);
+        if (placed.axis >= rest.size()) continue;
+        const AxisValue& from = neutralRest[channel];
+        rest[placed.axis].value = placed.inverted ? from.minimum + from.maximum - from.value : from.value;
+    }
+    return rest;
 }
 
 }  // namespace core

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/options_text.h"
@@ -51,6 +50,9 @@ QString ReportText(const core::AdapterOptions& options) {
     return QString::fromStdString(core::ReportHex(core::EncodeConfigReport(options)) + ": " +
                                   core::OptionsSummary(options));
 }
+
+// As often as the command ticks.
+constexpr int kTickMs = 250;
 
 std::string HeldSyspath(const AdapterSession& session) {
     if (session.State() != AdapterSession::Access::Held) return {};
@@ -125,9 +127,10 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     connect(buttons_, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
     column->addWidget(buttons_);
 
-    timeout_.setSingleShot(true);
-    timeout_.setTimerType(Qt::PreciseTimer);
-    connect(&timeout_, &QTimer::timeout, this, &SetupDialog::OnTimeout);
+    // Time passes for the sequence even while no report comes: a device may report only on change, and
+    // a stick held still at its end then sends nothing.
+    tick_.setInterval(kTickMs);
+    connect(&tick_, &QTimer::timeout, this, [this] { Take(sequence_.Tick(Now())); });
     connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
     connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
     // Leaving the window (to the tray) or the program (Beenden, logout) leaves the setup: the saved
@@ -140,6 +143,7 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
         Take(sequence_.Unplugged());
     } else {
         Take(sequence_.Start(Now()));
+        if (!ended_) tick_.start();
     }
 }
 
@@ -166,14 +170,6 @@ void SetupDialog::OnSessionChanged() {
     if (HeldSyspath(*session_) != syspath_) Take(sequence_.Unplugged());
 }
 
-void SetupDialog::OnTimeout() {
-    Take(sequence_.Tick(Now()));
-    // The timer and the clock are both monotonic, but a timer may still come a millisecond early.
-    if (!sequence_.Finished()) {
-        timeout_.start(static_cast<int>(std::max<core::SampleTime::rep>(1, (deadline_ - Now()).count())));
-    }
-}
-
 void SetupDialog::Take(const std::vector<core::SetupEvent>& events) {
     for (const core::SetupEvent& event : events) {
         if (ended_) return;  // by a failed write
@@ -184,13 +180,9 @@ void SetupDialog::Take(const std::vector<core::SetupEvent>& events) {
 void SetupDialog::Show(const core::SendOptions& send) {
     const QString refused = session_->Send(send.options);
     if (!refused.isEmpty()) {
-        // The sequence cannot go on without its writes; the saved configuration goes back as on any failure.
-        if (send.purpose != core::SendOptions::Purpose::Restore) {
-            static_cast<void>(sequence_.Cancel());
-            static_cast<void>(session_->Send(saved_.options));
-        }
-        End(refused);
-        return;
+        // The sequence decides what follows a send that failed; what it asked for after this one is void.
+        if (refusal_.isEmpty()) refusal_ = refused;
+        return Take(sequence_.SendFailed());
     }
     using Purpose = core::SendOptions::Purpose;
     if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral || send.purpose == Purpose::Final) return;
@@ -221,7 +213,7 @@ void SetupDialog::Show(const core::ShowPrompt& prompt) {
         use_->setEnabled(false);
         connect(skip_, &QPushButton::clicked, this, [this] { Take(sequence_.SkipSwitches()); });
         connect(use_, &QPushButton::clicked, this, [this] { Take(sequence_.TakeSwitch()); });
-        return WaitFor(core::kMovementTimeout);
+        return;
     }
     checking_ = prompt.check > 0;
     const bool rest = prompt.prompt == core::SetupPrompt::Rest;
@@ -229,12 +221,6 @@ void SetupDialog::Show(const core::ShowPrompt& prompt) {
     prompt_->setText(checking_ ? tr("Prüfung: %1").arg(text) : text);
     transmitter_->SetMove(rest ? std::nullopt : std::optional(prompt.function));
     progress_->setValue(0);
-    WaitFor(core::kMovementTimeout);
-}
-
-void SetupDialog::WaitFor(core::SampleTime length) {
-    deadline_ = Now() + length;
-    timeout_.start(static_cast<int>(length.count()));
 }
 
 void SetupDialog::Show(const core::FunctionSeen& seen) {
@@ -246,8 +232,6 @@ void SetupDialog::Show(const core::FunctionSeen& seen) {
 }
 
 void SetupDialog::Show(const core::SwitchesFound& found) {
-    // The step waits its time again from each change of the proposal.
-    WaitFor(core::kMovementTimeout);
     if (found.channels.empty()) {
         findings_->setText(tr("Gerade kein Schalter umgelegt"));
         use_->setText(tr("Kanal verwenden"));
@@ -299,11 +283,19 @@ void SetupDialog::Show(const core::SetupFailed& failed) {
             return End(tr("Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1").arg(restored));
         case core::SetupFailure::Unplugged:
             return End(tr("Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert."));
+        case core::SetupFailure::SendFailed:
+            return End(
+                refusal_ + QLatin1Char('\n') +
+                (failed.restored
+                     ? restored
+                     : tr("Die vorher gespeicherte Konfiguration %1 konnte auch nicht zurückgesendet "
+                          "werden.")
+                           .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))))));
     }
 }
 
 void SetupDialog::End(const QString& outcome) {
-    timeout_.stop();
+    tick_.stop();
     transmitter_->SetMove(std::nullopt);
     transmitter_->SetSwitchesMarked(false);
     prompt_->clear();

@@ -57,7 +57,6 @@ private:
     core::SampleTime Now() const;
     void OnChannels(const core::ChannelState& state);
     void OnSessionChanged();
-    void OnTimeout();
     void Take(const std::vector<core::SetupEvent>& events);
     void Show(const core::SendOptions& send);
     void Show(const core::ShowPrompt& prompt);
@@ -67,17 +66,16 @@ private:
     void Show(const core::SetupDone& done);
     void Show(const core::SetupFailed& failed);
     void End(const QString& outcome);
-    void WaitFor(core::SampleTime length);
 
     AdapterSession* const session_;
     const core::SavedConfig saved_;
     const std::string syspath_;  // of the adapter held when the setup began
     core::SetupSequence sequence_;
     QElapsedTimer clock_;
-    QTimer timeout_;  // runs only while a prompt waits
-    core::SampleTime deadline_{0};
+    QTimer tick_;  // while the setup runs
     bool ended_ = false;
     bool checking_ = false;
+    QString refusal_;  // of the first send that failed
     QComboBox* mode_ = nullptr;
     TransmitterView* transmitter_ = nullptr;
     QLabel* prompt_ = nullptr;

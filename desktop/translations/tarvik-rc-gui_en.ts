@@ -221,6 +221,10 @@
         <translation>The check fits no way the adapter may read its options. %1</translation>
     </message>
     <message>
+        <source>Die vorher gespeicherte Konfiguration %1 konnte auch nicht zurückgesendet werden.</source>
+        <translation>The configuration saved before, %1, could not be sent back either.</translation>
+    </message>
+    <message>
         <source>Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert.</source>
         <translation>The adapter was unplugged during the setup; nothing saved.</translation>
     </message>

@@ -64,10 +64,10 @@ void Flip(FakeStickAdapter& adapter, const std::vector<int>& channels) {
     }
 }
 
-// Does at once what each prompt asks until the setup ends or `stopAt` is shown, and at the switches what
-// `atSwitches` does; gives the prompts seen.
+// Does what each prompt asks until the setup ends or `stopAt` is shown, and at the switches what
+// `atSwitches` does; gives the prompts seen. A stick moved stays held for `letGoMs` after the next prompt.
 QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString& stopAt = {},
-                   const std::function<void(SetupDialog*, FakeStickAdapter&)>& atSwitches = Skip) {
+                   const std::function<void(SetupDialog*, FakeStickAdapter&)>& atSwitches = Skip, int letGoMs = 0) {
     const QStringList moves = {"Roll right", "Pitch forward (nose down)", "Throttle up", "Yaw right"};
     QStringList prompts;
     QString shown;
@@ -82,7 +82,10 @@ QStringList Follow(SetupDialog* dialog, FakeStickAdapter& adapter, const QString
             continue;
         }
         const QString prompt = shown.startsWith("Check: ") ? shown.mid(7) : shown;
-        if (prompt == "Centre the sticks, throttle down") adapter.Rest();
+        if (prompt == "Centre the sticks, throttle down") {
+            QTest::qWait(letGoMs);
+            adapter.Rest();
+        }
         for (qsizetype f = 0; f < moves.size(); ++f) {
             if (prompt == moves[f]) adapter.Move(static_cast<std::size_t>(f));
         }
@@ -165,6 +168,50 @@ private slots:
             QVERIFY(saved.config.reading == c.reading);
             QVERIFY(saved.config.sendOnTake);
         }
+    }
+
+    // A person holds each stick until after the next prompt, on an adapter that reports only on change.
+    void FinishesWithAPersonWhoHoldsEachStickPastTheNextPrompt() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"TREA", {1, 1, 1, 1}, {}}, kPairFirstAxis,
+                                 FakeStickAdapter::Reports::OnChange);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        const QStringList prompts = Follow(dialog, adapter, {}, Skip, 1500);
+        QVERIFY(dialog->Ended());
+        QCOMPARE(dialog->Outcome()->text(), QStringLiteral("Sent and checked: 00 A0 07: swap 1-2, swap 12-34"));
+        QCOMPARE(prompts.count("Check: Roll right"), 2);
+        QCOMPARE(Received(adapter),
+                 (std::vector<std::string>{"00 01 07", "00 00 07", "00 C0 07", "00 A0 07", "00 A0 06", "00 A0 07"}));
+    }
+
+    // The setup's own rule for a send that fails: the configuration saved before is tried once, and the
+    // outcome says that it could not be sent back either.
+    void ASendThatFailsTriesTheSavedConfigurationOnceAndSaysSo() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QCOMPARE(Follow(dialog, adapter, "Yaw right").back(), QStringLiteral("Yaw right"));
+        bed.RedirectNode(0, "/dev/full");
+        adapter.Move(core::Index(core::StickFunction::Yaw));
+        QTRY_VERIFY(dialog->Ended());
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral("Sending to /dev/hidraw0 failed: No space left on device\nThe configuration saved "
+                                "before, 00 01 07, could not be sent back either."));
+        QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07"}));
+        QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+        dialog->close();
     }
 
     void RefusesTaerWithTheSentence() {

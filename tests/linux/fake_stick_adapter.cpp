@@ -4,13 +4,21 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "input_reports.h"
 
-FakeStickAdapter::FakeStickAdapter(int nodeFd, FakeRadio radio, core::AdapterReading reading)
-    : fd_(nodeFd), flags_(::fcntl(nodeFd, F_GETFL)), reading_(reading), radio_(std::move(radio)) {
+namespace {
+
+constexpr std::chrono::milliseconds kReportEvery{20};
+
+}  // namespace
+
+FakeStickAdapter::FakeStickAdapter(int nodeFd, FakeRadio radio, core::AdapterReading reading, Reports reports)
+    : fd_(nodeFd), flags_(::fcntl(nodeFd, F_GETFL)), reading_(reading), reports_(reports), radio_(std::move(radio)) {
+    target_ = radio_.stick;
     // While no one reads the node, reports are dropped as a real device drops them, instead of blocking.
     ::fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
     thread_ = std::thread([this] { Run(); });
@@ -24,13 +32,28 @@ FakeStickAdapter::~FakeStickAdapter() {
 
 void FakeStickAdapter::Move(std::size_t function) {
     const std::lock_guard lock(mutex_);
-    radio_.stick = {};
-    radio_.stick[function] = 1;
+    target_ = {};
+    target_[function] = 1;
 }
 
 void FakeStickAdapter::Rest() {
     const std::lock_guard lock(mutex_);
-    radio_.stick = {};
+    target_ = {};
+}
+
+void FakeStickAdapter::Configured(const core::AdapterOptions& options) {
+    const std::lock_guard lock(mutex_);
+    bits_ = options.options;
+    firstButtonChannel_ = static_cast<int>(options.firstButtonChannel);
+}
+
+void FakeStickAdapter::Glide(double seconds) {
+    constexpr double kFullTravelSeconds = 0.3;
+    const double step = seconds / kFullTravelSeconds;
+    for (std::size_t f = 0; f < target_.size(); ++f) {
+        const double gap = target_[f] - radio_.stick[f];
+        radio_.stick[f] += std::clamp(gap, -step, step);
+    }
 }
 
 void FakeStickAdapter::SetSwitch(int channel, double position) {
@@ -66,12 +89,17 @@ void FakeStickAdapter::Run() {
         std::uint8_t buttons = 0;
         {
             const std::lock_guard lock(mutex_);
+            Glide(std::chrono::duration<double>(kReportEvery).count());
             const auto channels = radio_.Channels();
             axes = FakeAdapterAxes(channels, bits_, reading_, firstButtonChannel_);
             buttons = FakeAdapterButtons(channels, firstButtonChannel_);
         }
+        // One whole report per write, as the device hands the kernel one per interrupt transfer.
         const std::string report = InputReport(axes[0], axes[1], axes[2], axes[3], axes[4], buttons);
-        [[maybe_unused]] const ssize_t written = ::write(fd_, report.data(), report.size());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (reports_ == Reports::Every20Ms || report != lastReport_) {
+            [[maybe_unused]] const ssize_t written = ::write(fd_, report.data(), report.size());
+            lastReport_ = report;
+        }
+        std::this_thread::sleep_for(kReportEvery);
     }
 }

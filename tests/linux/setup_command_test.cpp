@@ -81,14 +81,21 @@ struct User {
     int signal = SIGINT;
     std::string idleAt{};  // once this is shown, the sticks stay where they are
     Streams streams = Streams::OutputAndErrors;
+    std::string fullAt{};  // once this is shown, every write to the node fails
+    // How long a stick stays held after the next prompt is shown, as people hold it until they have read it.
+    std::chrono::milliseconds letGo{0};
 };
 
 // Longer than the command waits for a stick before it gives up.
 constexpr std::chrono::milliseconds kPastTheTimeOut = core::kMovementTimeout + std::chrono::seconds(10);
 
-// Runs `tarvik-rc setup` against the fake adapter, doing at once what each prompt asks, until the command ends.
-SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const User& user = {}) {
-    FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading);
+// Runs `tarvik-rc setup` against the fake adapter, doing what each prompt asks, until the command ends.
+SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const User& user = {},
+                  FakeStickAdapter::Reports reports = FakeStickAdapter::Reports::Every20Ms) {
+    FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading, reports);
+    // The adapter took the configuration saved when it was plugged in: the neutral one the setup sends
+    // first changes what it reports, as a device that reports only on change needs before the sticks move.
+    adapter.Configured(core::ParseSavedConfig(kSavedBefore).config.options);
     std::vector<std::string> arguments = {"setup"};
     arguments.insert(arguments.end(), user.options.begin(), user.options.end());
     RunningTarvik setup(arguments, user.streams);
@@ -108,6 +115,7 @@ SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const U
             idle = true;
             continue;
         }
+        if (line == user.fullAt) bed.RedirectNode(0, "/dev/full");
         if (line == kSwitchesPrompt) {
             waiting = !atSwitches.flip.empty();
             if (waiting) Flip(adapter, atSwitches.flip);
@@ -118,7 +126,10 @@ SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const U
             Answer(setup, atSwitches.answer);
         }
         const std::string prompt = line.rfind("check: ", 0) == 0 ? line.substr(7) : line;
-        if (prompt == "centre the sticks, throttle down") adapter.Rest();
+        if (prompt == "centre the sticks, throttle down") {
+            std::this_thread::sleep_for(user.letGo);
+            adapter.Rest();
+        }
         for (std::size_t f = 0; f < moves.size(); ++f) {
             if (prompt == moves[f]) adapter.Move(f);
         }
@@ -203,6 +214,41 @@ TEST(SetupCommand, ChecksASecondTimeOnlyWhenTheAdapterReadsTheOptionsOtherwise) 
     EXPECT_EQ(again.received, (std::vector<std::string>{"00 00 07", "00 A0 07", "00 A0 06", "00 A0 07"}))
         << Joined(again.lines);
     EXPECT_EQ(again.Count("check: roll right"), 1);
+}
+
+// A person holds each stick until after the next prompt, and the adapter reports only on change: the
+// check still passes, and each hold counts on the clock.
+TEST(SetupCommand, FinishesWithAPersonWhoHoldsEachStickPastTheNextPrompt) {
+    using Reports = FakeStickAdapter::Reports;
+    const struct {
+        const char* name;
+        const char* order;
+        std::array<int, 4> direction;
+        AdapterReading reading;
+        std::chrono::milliseconds letGo;
+        Reports reports;
+        std::vector<std::string> received;
+        int checks;
+    } cases[] = {
+        {"TREA read pair first, held 1.5 s, reports on change", "TREA", {1, 1, 1, 1}, kPairFirstAxis,
+         std::chrono::milliseconds(1500), Reports::OnChange,
+         {"00 00 07", "00 C0 07", "00 A0 07", "00 A0 06", "00 A0 07"}, 2},
+        {"AERT with pitch reversed, held 1 s", "AERT", {1, -1, 1, 1}, kPairLastAxis,
+         std::chrono::milliseconds(1000), Reports::Every20Ms, {"00 00 07", "00 42 07", "00 42 06", "00 42 07"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        ScratchConfigHome home;
+        SaveBefore(home);
+        const SetupRun run = RunSetup(bed, {c.order, c.direction, {}}, c.reading, {.letGo = c.letGo}, c.reports);
+        EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+        EXPECT_EQ(run.received, c.received) << Joined(run.lines);
+        EXPECT_EQ(run.Count("check: roll right"), c.checks) << Joined(run.lines);
+        EXPECT_EQ(run.Count("more than one axis moved: try again"), 0) << Joined(run.lines);
+        EXPECT_EQ(run.lines.back(), "saved to " + home.ConfigFile());
+    }
 }
 
 TEST(SetupCommand, RefusesTaerAndSendsTheSavedConfigurationBack) {
@@ -306,6 +352,26 @@ TEST(SetupCommand, ASignalDuringTheFinalWriteOrSaveEndsWithOneOutcome) {
             EXPECT_EQ(saved, kSavedBefore);
         }
     }
+}
+
+// The setup's own rule for a write that fails: the configuration saved before is tried once, and the
+// command says that it could not be sent back either.
+TEST(SetupCommand, AWriteThatFailsTriesTheSavedConfigurationOnceAndSaysSo) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis, {.fullAt = "yaw right"});
+    EXPECT_EQ(run.exitCode, 6) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07"}));
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 3, run.lines.end()),
+              (std::vector<std::string>{
+                  "tarvik-rc: writing 00 42 07 to /dev/hidraw0 failed: No space left on device",
+                  "tarvik-rc: writing 00 01 07 to /dev/hidraw0 failed: No space left on device",
+                  "tarvik-rc: the configuration saved before (00 01 07) could not be sent back either"}))
+        << Joined(run.lines);
+    EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
 }
 
 // Waits the command's real 30 s: it keeps its own clock.

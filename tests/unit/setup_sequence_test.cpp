@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Rig {
     std::optional<core::SetupFailed> failed;
     std::optional<core::ShowPrompt> prompt;
     std::vector<std::vector<int>> found;  // each SwitchesFound in turn
+    std::set<std::size_t> failing;        // the sends, counted from 0, that cannot be made
+    core::ChannelState reported;          // by FeedOnChange, last
     SampleTime now{0};
 
     Rig(FakeRadio radio, AdapterReading actual, core::AdapterOptions saved,
@@ -40,9 +43,11 @@ struct Rig {
     void Take(const std::vector<SetupEvent>& events) {
         for (const SetupEvent& event : events) {
             if (const auto* send = std::get_if<core::SendOptions>(&event)) {
-                sent = send->options;
-                sends.push_back(sent);
+                sends.push_back(send->options);
                 purposes.push_back(send->purpose);
+                // As a face does: the rest of what was asked for depends on the send it could not make.
+                if (failing.contains(sends.size() - 1)) return Take(sequence.SendFailed());
+                sent = send->options;
             } else if (const auto* shown = std::get_if<core::ShowPrompt>(&event)) {
                 prompt = *shown;
                 log.push_back(shown->prompt == core::SetupPrompt::Rest       ? "rest"
@@ -75,6 +80,17 @@ struct Rig {
     void Feed(SampleTime length) {
         for (const SampleTime end = now + length; now < end && !sequence.Finished(); now += kStep) {
             Take(sequence.Sample(Channels(), now));
+        }
+    }
+
+    // As a device whose idle rate is 0 reports: only when a value changes; the face ticks meanwhile.
+    void FeedOnChange(SampleTime length) {
+        for (const SampleTime end = now + length; now < end && !sequence.Finished(); now += kStep) {
+            if (const core::ChannelState state = Channels(); state != reported) {
+                reported = state;
+                Take(sequence.Sample(state, now));
+            }
+            if (now % SampleTime{250} == SampleTime{0}) Take(sequence.Tick(now));
         }
     }
 
@@ -252,6 +268,49 @@ TEST(SetupSequence, CancelTimeOutAndUnplug) {
     }
 }
 
+// A send that cannot be made ends the setup the same way in both faces: the configuration saved before
+// is asked for once, and the failure says whether it went back.
+TEST(SetupSequence, ASendThatFailsSendsTheSavedConfigurationOnceAndFails) {
+    using Purpose = core::SendOptions::Purpose;
+    const struct {
+        const char* name;
+        std::set<std::size_t> failing;
+        std::vector<Purpose> tried;
+        bool restored;
+    } cases[] = {
+        {"the neutral configuration", {0}, {Purpose::Neutral, Purpose::Restore}, true},
+        {"the options solved", {1}, {Purpose::Neutral, Purpose::Solved, Purpose::Restore}, true},
+        {"the final options",
+         {3},
+         {Purpose::Neutral, Purpose::Solved, Purpose::LookForSwitches, Purpose::Final, Purpose::Restore},
+         true},
+        {"every send from the options solved on", {1, 2}, {Purpose::Neutral, Purpose::Solved, Purpose::Restore}, false},
+    };
+    for (const auto& c : cases) {
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.failing = c.failing;
+        rig.Run();
+        EXPECT_EQ(rig.purposes, c.tried) << c.name;
+        EXPECT_EQ(rig.sends.back(), Saved()) << c.name;
+        ASSERT_TRUE(rig.failed) << c.name;
+        EXPECT_EQ(rig.failed->reason, SetupFailure::SendFailed) << c.name;
+        EXPECT_EQ(rig.failed->restored, c.restored) << c.name;
+        EXPECT_FALSE(rig.done) << c.name;
+        EXPECT_TRUE(rig.sequence.Finished()) << c.name;
+    }
+    {
+        // The restore after a time-out cannot be sent either.
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.failing = {1};
+        rig.Take(rig.sequence.Start(SampleTime{0}));
+        rig.Take(rig.sequence.Tick(core::kMovementTimeout));
+        EXPECT_EQ(rig.purposes, (std::vector<Purpose>{Purpose::Neutral, Purpose::Restore}));
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::SendFailed);
+        EXPECT_FALSE(rig.failed->restored);
+    }
+}
+
 TEST(SetupSequence, AsksAgainAfterTwoSticksOrTheSameStickTwice) {
     Rig rig(Radio("AETR"), core::kAdapterReadings[0], {});
     rig.Take(rig.sequence.Start(rig.now));
@@ -328,6 +387,19 @@ TEST(SetupSequence, WatchesTheSticksWithTheirChannelsOnAxesWhateverFirstButtonCh
         EXPECT_EQ(rig.done->options.firstButtonChannel, saved);
         EXPECT_EQ(rig.sends.back(), rig.done->options) << saved;
     }
+}
+
+// A switch flipped on a device that reports only on change sends one report per flip: it rests there on
+// the clock.
+TEST(SetupSequence, FindsASwitchFromReportsOnChange) {
+    Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+    rig.RunToSwitches();
+    rig.FeedOnChange(SampleTime{1000});
+    for (const double position : {1.0, -1.0}) {
+        rig.radio.aux[1] = position;  // channel 6
+        rig.FeedOnChange(SampleTime{1000});
+    }
+    EXPECT_EQ(rig.found, (std::vector<std::vector<int>>{{6}}));
 }
 
 TEST(SetupSequence, TheSwitchesTimeOutIntoSkippingFromTheLastProposal) {
