@@ -129,6 +129,7 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     connect(&timeout_, &QTimer::timeout, this, &SetupDialog::OnTimeout);
     connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
     connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
+    connect(session_, &AdapterSession::sendFailed, this, &SetupDialog::OnSendFailed);
 
     clock_.start();
     if (syspath_.empty()) {
@@ -171,17 +172,17 @@ void SetupDialog::Take(const std::vector<core::SetupEvent>& events) {
     }
 }
 
+// The sequence cannot go on without its writes; the saved configuration goes back as on any failure. When
+// the restore itself fails, the dialog has ended already.
+void SetupDialog::OnSendFailed(const QString& line) {
+    if (ended_) return;
+    static_cast<void>(sequence_.Cancel());
+    session_->Send(saved_.options);
+    End(line);
+}
+
 void SetupDialog::Show(const core::SendOptions& send) {
-    const QString refused = session_->Send(send.options);
-    if (!refused.isEmpty()) {
-        // The sequence cannot go on without its writes; the saved configuration goes back as on any failure.
-        if (send.purpose != core::SendOptions::Purpose::Restore) {
-            static_cast<void>(sequence_.Cancel());
-            static_cast<void>(session_->Send(saved_.options));
-        }
-        End(refused);
-        return;
-    }
+    session_->Send(send.options);
     using Purpose = core::SendOptions::Purpose;
     if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral || send.purpose == Purpose::Final) return;
     if (send.purpose == Purpose::LookForSwitches) {

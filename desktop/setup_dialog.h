@@ -54,6 +54,7 @@ private:
     void OnChannels(const core::ChannelState& state);
     void OnSessionChanged();
     void OnTimeout();
+    void OnSendFailed(const QString& line);
     void Take(const std::vector<core::SetupEvent>& events);
     void Show(const core::SendOptions& send);
     void Show(const core::ShowPrompt& prompt);
