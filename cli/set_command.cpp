@@ -2,7 +2,7 @@
 
 #include "cli/error_line.h"
 #include "cli/options_write.h"
-#include "linux/config_file.h"
+#include "linux/config_store.h"
 
 namespace tarvik {
 
@@ -10,13 +10,10 @@ ExitCode SetOptions(udev* context, const core::AdapterOptions& options, const st
                     const std::string& path) {
     if (const ExitCode written = WriteOptions(context, options, device); written != kExitDone) return written;
 
-    LoadedConfig saved = LoadConfig(path);
-    saved.config.options = options;
-    if (const std::string error = SaveConfig(path, saved.config); !error.empty()) {
-        return ErrorLine(kExitNotSaved, error);
-    }
+    const UpdatedConfig saved = UpdateConfig(path, {.options = options});
+    if (saved.error) return ErrorLine(kExitNotSaved, ConfigErrorText(saved.error));
     // Said only now: a damaged file that could not be replaced is what the save error says.
-    if (!saved.problem.empty()) StderrLine(saved.problem + "; replaced it");
+    if (!saved.before.problem.empty()) StderrLine(saved.before.problem + "; replaced it");
     return kExitDone;
 }
 

@@ -21,6 +21,7 @@
 #include "linux/adapter_monitor.h"
 #include "linux/adapter_reader.h"
 #include "linux/config_file.h"
+#include "linux/config_store.h"
 #include "linux/permission_fix.h"
 #include "linux/unique_fd.h"
 
@@ -228,9 +229,6 @@ private:
     }
 
     void Show(const core::SetupDone& done) {
-        core::SavedConfig config = saved_;
-        config.options = done.options;
-        config.reading = done.reading;
         if (done.buttons == core::ButtonsChoice::TimedOut) view_.Line("no switch taken within 30 s: " + ButtonsKept());
         const int buttons = static_cast<int>(done.options.firstButtonChannel);
         const std::string buttonsChanged = buttons == static_cast<int>(saved_.options.firstButtonChannel)
@@ -238,8 +236,10 @@ private:
                                                : ", buttons from channel " + std::to_string(buttons);
         view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
                    core::OptionsSummary(done.options) + buttonsChanged);
-        if (const std::string problem = SaveConfig(path_, config); !problem.empty()) {
-            exit_ = ErrorLine(kExitNotSaved, "the adapter is set, but the configuration is not saved: " + problem);
+        // Only what the setup found: a key changed meanwhile by the window or another command stays.
+        if (const ConfigError error = UpdateConfig(path_, {.options = done.options, .reading = done.reading}).error) {
+            exit_ = ErrorLine(kExitNotSaved,
+                              "the adapter is set, but the configuration is not saved: " + ConfigErrorText(error));
             return;
         }
         view_.Line("saved to " + path_);

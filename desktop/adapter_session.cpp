@@ -5,8 +5,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstring>
 
+#include "desktop/error_lines.h"
+#include "desktop/report_writer.h"
 #include "linux/hidraw_write.h"
 #include "linux/permission_fix.h"
 #include "linux/unique_fd.h"
@@ -22,7 +23,12 @@ bool Permitted(const std::string& node) {
 }  // namespace
 
 AdapterSession::AdapterSession(QObject* parent)
-    : QObject(parent), context_(udev_new()), monitor_(context_.get()) {
+    : QObject(parent), context_(udev_new()), monitor_(context_.get()), writer_(new ReportWriter(this)) {
+    connect(writer_, &ReportWriter::written, this, &AdapterSession::sent);
+    connect(writer_, &ReportWriter::failed, this,
+            [this](quint64 ticket, const QString& node, const tarvik::WriteOutcome& outcome) {
+                emit sendFailed(FailureLine(node.toStdString(), outcome), ticket);
+            });
     if (monitor_.Valid()) {
         monitorNotifier_ = new QSocketNotifier(monitor_.Fd(), QSocketNotifier::Read, this);
         connect(monitorNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnMonitorEvent);
@@ -102,8 +108,8 @@ void AdapterSession::OnReadable() {
         readNotifier_->setEnabled(true);
         return;
     }
-    // While reports stream, the next read is the next frame's; the kernel keeps 64 reports until then,
-    // several frames of them at any rate the adapter sends.
+    // While reports stream, the next read is the next frame's; the kernel keeps 64 reports until then, several frames
+    // of them at any rate the adapter sends.
     readNotifier_->setEnabled(false);
     nextRead_.start();
     // Only the newest state is shown: the ones before it would be painted over within the same frame.
@@ -156,15 +162,17 @@ void AdapterSession::OnMonitorEvent() {
 }
 
 QString AdapterSession::PermissionLine(const std::string& node) {
-    return tr("Keine Berechtigung für %1: Regel installieren mit  %2  und den Adapter neu einstecken")
+    return tr("Keine Berechtigung für %1: Regel installieren mit  %2  und den "
+              "Adapter neu einstecken")
         .arg(QString::fromStdString(node), QString::fromLatin1(tarvik::kInstallRuleCommand));
 }
 
-QString AdapterSession::Send(const core::AdapterOptions& options) {
-    if (access_ != Access::Held) return {};
-    const core::ConfigReport report = core::EncodeConfigReport(options);
-    const std::string& node = present_[*taken_].node;
-    const tarvik::WriteOutcome outcome = tarvik::WriteReport(node, report);
+quint64 AdapterSession::Send(const core::AdapterOptions& options) {
+    if (access_ != Access::Held) return 0;
+    return writer_->Write(present_[*taken_].node, core::EncodeConfigReport(options));
+}
+
+QString AdapterSession::FailureLine(const std::string& node, const tarvik::WriteOutcome& outcome) {
     switch (outcome.result) {
         case tarvik::WriteResult::Written:
             return {};
@@ -176,6 +184,5 @@ QString AdapterSession::Send(const core::AdapterOptions& options) {
         case tarvik::WriteResult::WriteFailed:
             break;
     }
-    return tr("Senden an %1 fehlgeschlagen: %2")
-        .arg(QString::fromStdString(node), QString::fromLocal8Bit(std::strerror(outcome.error)));
+    return tr("Senden an %1 fehlgeschlagen: %2").arg(QString::fromStdString(node), SystemErrorText(outcome.error));
 }

@@ -13,9 +13,11 @@
 #include "linux/adapter_discovery.h"
 #include "linux/adapter_monitor.h"
 #include "linux/adapter_reader.h"
+#include "linux/hidraw_write.h"
 #include "linux/udev_handles.h"
 
 class QSocketNotifier;
+class ReportWriter;
 
 // The adapters present and the one held, followed on the udev monitor; the held one's input reports while
 // reading is wanted. Every descriptor waits on a QSocketNotifier: nothing runs while nothing happens. While
@@ -45,12 +47,13 @@ public:
     // The screen's frame, in milliseconds: the least time between two reads of the node.
     void SetFrameInterval(int milliseconds) { nextRead_.setInterval(milliseconds); }
 
-    // Sends the whole configuration as one report; an empty text when it was written or no adapter is held,
-    // else the one line that says why not.
-    QString Send(const core::AdapterOptions& options);
+    // Sends the whole configuration as one report when an adapter is held, without waiting for the adapter to
+    // take it: its outcome comes as sent or sendFailed with the ticket returned; 0 when no adapter is held.
+    quint64 Send(const core::AdapterOptions& options);
 
     // The line for a node this user may not open: the command that installs the rule, and re-plugging.
     static QString PermissionLine(const std::string& node);
+    static QString FailureLine(const std::string& node, const tarvik::WriteOutcome& outcome);
 
 signals:
     // The list of adapters, the one taken or its access changed.
@@ -60,6 +63,9 @@ signals:
     void channelsRead(const core::ChannelState& state);
     // Reads of the held adapter dropped for not being one whole input report, since it was opened.
     void readsDropped(std::size_t count);
+    // A report sent was written whole, or not taken: the one line that says why.
+    void sent(quint64 ticket);
+    void sendFailed(const QString& line, quint64 ticket);
 
 private:
     void OnMonitorEvent();
@@ -79,4 +85,5 @@ private:
     std::unique_ptr<tarvik::AdapterReader> reader_;
     QSocketNotifier* readNotifier_ = nullptr;
     QTimer nextRead_;  // runs only while reports stream: one read per frame
+    ReportWriter* writer_ = nullptr;
 };

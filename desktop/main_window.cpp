@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include "desktop/adapter_lines.h"
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
+#include "desktop/error_lines.h"
 #include "desktop/main_window_design.h"
 #include "desktop/setup_dialog.h"
 #include "desktop/translation.h"
@@ -103,10 +107,25 @@ MainWindow::MainWindow(QWidget* parent)
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(status_);
 
-    ShowSaved();
-    connect(sendOnPlug_, &QCheckBox::toggled, this, &MainWindow::Save);
+    // Half a second after the last change: key repeat on the spin box and quick clicks are one save.
+    saveSoon_.setSingleShot(true);
+    saveSoon_.setInterval(500);
+    connect(&saveSoon_, &QTimer::timeout, this, &MainWindow::Save);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::Save);
+    // The folders, not the file: a save elsewhere renames a new file over it, which ends a watch on the file.
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        WatchFolders();
+        Follow();
+    });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &MainWindow::Follow);
+    WatchFolders();
+    Follow();
+    Show(config_);
+    connect(sendOnPlug_, &QCheckBox::toggled, this, [this](bool on) { Changed({.sendOnTake = on}); });
     connect(session_, &AdapterSession::changed, this, &MainWindow::AdaptersChanged);
     connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
+    connect(session_, &AdapterSession::sendFailed, this, &MainWindow::ShowStatus);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
     connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
         ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
@@ -115,13 +134,50 @@ MainWindow::MainWindow(QWidget* parent)
     if (!configProblem_.isEmpty()) ShowStatus(configProblem_);
 }
 
-void MainWindow::ShowSaved() {
+MainWindow::~MainWindow() { Save(); }
+
+// Reads the file as it is now; the changes not saved yet stay over it. Nothing is sent: whoever changed the file sent
+// its options.
+void MainWindow::Follow() {
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
-    configSaved_ = loaded.found && loaded.problem.empty();
-    configProblem_ = QString::fromStdString(loaded.problem);
-    config_ = loaded.config;
+    core::SavedConfig shown = loaded.config;
+    unsaved_.ApplyTo(shown);
+    configSaved_ = (loaded.found && !loaded.error) || unsaved_.options;
+    const QString problem = ConfigErrorLine(loaded.error);
+    if (problem != configProblem_) {
+        configProblem_ = problem;
+        if (!problem.isEmpty()) ShowStatus(problem);
+    }
+    if (shown != config_) Show(shown);
+}
+
+void MainWindow::Show(const core::SavedConfig& config) {
+    config_ = config;
     ShowOptions(config_.options);
+    const QSignalBlocker quiet(sendOnPlug_);
     sendOnPlug_->setChecked(config_.sendOnTake);
+}
+
+// The file's folder and the folder of the file its links name; a folder not made yet is watched through the nearest one
+// that is.
+void MainWindow::WatchFolders() {
+    if (configFile_.empty()) return;
+    int linkError = 0;
+    QStringList wanted;
+    for (const std::string& file : {configFile_, tarvik::ConfigFileTarget(configFile_, linkError)}) {
+        QFileInfo folder(QFileInfo(QString::fromStdString(file)).absolutePath());
+        while (!folder.isDir() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
+        wanted << folder.absoluteFilePath();
+        if (QFileInfo(QString::fromStdString(file)).isFile()) wanted << QString::fromStdString(file);
+    }
+    wanted.removeDuplicates();
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    for (const QString& path : watched) {
+        if (!wanted.contains(path)) watcher_->removePath(path);
+    }
+    for (const QString& path : wanted) {
+        if (!watched.contains(path)) watcher_->addPath(path);
+    }
 }
 
 // Shows options sent otherwise than by the boxes, without sending them again.
@@ -134,33 +190,49 @@ void MainWindow::ShowOptions(const core::AdapterOptions& options) {
     channel_->setValue(static_cast<int>(options.firstButtonChannel));
 }
 
+void MainWindow::Changed(const tarvik::ConfigChange& change) {
+    change.ApplyTo(config_);
+    if (change.options) configSaved_ = true;
+    if (change.options) unsaved_.options = change.options;
+    if (change.sendOnTake) unsaved_.sendOnTake = change.sendOnTake;
+    if (change.reading) unsaved_.reading = change.reading;
+    if (change.stickMode) unsaved_.stickMode = change.stickMode;
+    saveSoon_.start();
+}
+
+// A save that fails keeps its changes for the next one; the status line says why.
 void MainWindow::Save() {
+    saveSoon_.stop();
+    if (unsaved_.Empty()) return;
+    const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(configFile_, unsaved_);
+    if (updated.error) {
+        ShowStatus(ConfigErrorLine(updated.error));
+        return;
+    }
+    unsaved_ = {};
+    config_ = updated.after;
     configSaved_ = true;
-    config_.options = Options();
-    config_.sendOnTake = sendOnPlug_->isChecked();
-    const std::string failed = tarvik::SaveConfig(configFile_, config_);
-    if (!failed.empty()) ShowStatus(QString::fromStdString(failed));
+    configProblem_.clear();
 }
 
 void MainWindow::OpenSetup() {
-    config_.options = Options();
+    Follow();
     auto* dialog = new SetupDialog(session_, config_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &SetupDialog::configured, this, [this](const core::AdapterOptions& options, core::AdapterReading reading) {
         ShowOptions(options);
-        config_.reading = reading;
+        Changed({.options = options, .reading = reading});
         Save();
     });
-    connect(dialog, &SetupDialog::stickModeChosen, this, [this](int mode) {
-        config_.stickMode = mode;
-        Save();
-    });
+    connect(dialog, &SetupDialog::stickModeChosen, this, [this](int mode) { Changed({.stickMode = mode}); });
     dialog->open();
 }
 
+// What the file holds now is sent, also when the command changed it while the window waited.
 void MainWindow::SendOnTake() {
-    if (!configSaved_ || !sendOnPlug_->isChecked()) return;
-    if (const QString refused = session_->Send(Options()); !refused.isEmpty()) ShowStatus(refused);
+    Follow();
+    if (!configSaved_ || !config_.sendOnTake) return;
+    session_->Send(config_.options);
 }
 
 core::AdapterOptions MainWindow::Options() const {
@@ -178,13 +250,9 @@ void MainWindow::setStartWithSession(bool start) {
 }
 
 void MainWindow::OptionsChanged() {
-    const QString refused = session_->Send(Options());
-    if (!refused.isEmpty()) {
-        ShowStatus(refused);
-    } else if (held_) {
-        ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
-    }
-    Save();
+    session_->Send(Options());
+    if (held_) ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
+    Changed({.options = Options()});
 }
 
 void MainWindow::AdaptersChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -7,23 +8,29 @@
 
 #include "core/config_report.h"
 #include "core/saved_config.h"
+#include "linux/config_store.h"
 
 class AdapterSession;
 class ChannelView;
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
-// The adapter's window: the eight option boxes in bit order, then "ab Kanal", the first button channel and
-// "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's
-// settings and a status line. Every change of an option sends the whole configuration to the adapter held.
+// The adapter's window: the eight option boxes in bit order, then "ab Kanal", the first button channel and "zu
+// Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings and a
+// status line. Every change of an option sends the whole configuration to the adapter held at once; the file is saved
+// once the changes stop, and at the end. The window follows the file: what the command saves shows here, and a save
+// writes only the keys changed here.
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // Saves what is not saved yet.
+    ~MainWindow() override;
 
     QCheckBox* OptionBox(std::size_t bit) const { return optionBoxes_[bit]; }
     QSpinBox* ChannelSpinBox() const { return channel_; }
@@ -54,9 +61,12 @@ protected:
 
 private:
     void OptionsChanged();
-    void ShowSaved();
+    void Follow();
+    void Show(const core::SavedConfig& config);
+    void WatchFolders();
     void ShowOptions(const core::AdapterOptions& options);
     void OpenSetup();
+    void Changed(const tarvik::ConfigChange& change);
     void Save();
     void SendOnTake();
     void AdaptersChanged();
@@ -75,7 +85,10 @@ private:
     bool closingHides_ = false;
     bool held_ = false;
     const std::string configFile_;
-    core::SavedConfig config_;  // as saved last: the boxes' options and what only the file keeps
-    bool configSaved_ = false;  // there is a configuration of the user's to send when an adapter is taken
-    QString configProblem_;
+    core::SavedConfig config_;      // as the file has it, with the changes not saved yet: what the window shows
+    tarvik::ConfigChange unsaved_;  // the keys changed here since the last save
+    bool configSaved_ = false;      // there is a configuration of the user's to send when an adapter is taken
+    QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
+    QTimer saveSoon_;               // restarted by each change: the save comes once they stop
+    QFileSystemWatcher* watcher_ = nullptr;
 };

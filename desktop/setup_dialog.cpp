@@ -133,6 +133,8 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     connect(&tick_, &QTimer::timeout, this, [this] { Take(sequence_.Tick(Now())); });
     connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
     connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
+    connect(session_, &AdapterSession::sent, this, &SetupDialog::OnSent);
+    connect(session_, &AdapterSession::sendFailed, this, &SetupDialog::OnSendFailed);
     // Leaving the window (to the tray) or the program (Beenden, logout) leaves the setup: the saved
     // configuration goes back at once, where an unseen setup would wait, unread, for its time-out.
     if (parent) parent->installEventFilter(this);
@@ -170,20 +172,33 @@ void SetupDialog::OnSessionChanged() {
     if (HeldSyspath(*session_) != syspath_) Take(sequence_.Unplugged());
 }
 
+// The adapter is written off this thread: what the sequence asked for after a send waits until that send is
+// known to be written, so that a refusal voids it as the sequence's rule says.
 void SetupDialog::Take(const std::vector<core::SetupEvent>& events) {
-    for (const core::SetupEvent& event : events) {
-        if (ended_) return;  // by a failed write
+    waiting_.insert(waiting_.end(), events.begin(), events.end());
+    while (!ended_ && awaited_ == 0 && !waiting_.empty()) {
+        const core::SetupEvent event = std::move(waiting_.front());
+        waiting_.pop_front();
         std::visit([this](const auto& e) { Show(e); }, event);
     }
 }
 
+void SetupDialog::OnSent(quint64 ticket) {
+    if (ticket != awaited_) return;
+    awaited_ = 0;
+    Take({});
+}
+
+void SetupDialog::OnSendFailed(const QString& line, quint64 ticket) {
+    if (ticket != awaited_) return;
+    awaited_ = 0;
+    waiting_.clear();
+    if (refusal_.isEmpty()) refusal_ = line;
+    Take(sequence_.SendFailed());
+}
+
 void SetupDialog::Show(const core::SendOptions& send) {
-    const QString refused = session_->Send(send.options);
-    if (!refused.isEmpty()) {
-        // The sequence decides what follows a send that failed; what it asked for after this one is void.
-        if (refusal_.isEmpty()) refusal_ = refused;
-        return Take(sequence_.SendFailed());
-    }
+    awaited_ = session_->Send(send.options);
     using Purpose = core::SendOptions::Purpose;
     if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral || send.purpose == Purpose::Final) return;
     if (send.purpose == Purpose::LookForSwitches) {

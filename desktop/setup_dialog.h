@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     core::SampleTime Now() const;
     void OnChannels(const core::ChannelState& state);
     void OnSessionChanged();
+    void OnSent(quint64 ticket);
+    void OnSendFailed(const QString& line, quint64 ticket);
     void Take(const std::vector<core::SetupEvent>& events);
     void Show(const core::SendOptions& send);
     void Show(const core::ShowPrompt& prompt);
@@ -75,6 +78,8 @@ private:
     QTimer tick_;  // while the setup runs
     bool ended_ = false;
     bool checking_ = false;
+    std::deque<core::SetupEvent> waiting_;  // for the send awaited
+    quint64 awaited_ = 0;                    // the send not yet known to be written
     QString refusal_;  // of the first send that failed
     QComboBox* mode_ = nullptr;
     TransmitterView* transmitter_ = nullptr;

@@ -292,4 +292,138 @@
         <translation>%1; reads dropped: %2, not an input report of this adapter</translation>
     </message>
 </context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Vorgang nicht erlaubt</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Kein Ordner</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>Ist ein Ordner</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Ordner nicht leer</source>
+        <translation>Directory not empty</translation>
+    </message>
+    <message>
+        <source>Kein Platz mehr auf dem Gerät</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Speicherkontingent erschöpft</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Zu viele Ebenen symbolischer Verknüpfungen</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Zu viele offene Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher</source>
+        <translation>Cannot allocate memory</translation>
+    </message>
+    <message>
+        <source>Gerät nicht vorhanden</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Gerät oder Adresse nicht vorhanden</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Gerät belegt</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Verbindung unterbrochen</source>
+        <translation>Broken pipe</translation>
+    </message>
+    <message>
+        <source>Protokollfehler</source>
+        <translation>Protocol error</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>Ungültiges Argument</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Vorübergehend nicht verfügbar</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Systemfehler %1</source>
+        <translation>system error %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigError</name>
+    <message>
+        <source>Keine Konfigurationsdatei: weder XDG_CONFIG_HOME noch der Benutzerordner ist bekannt</source>
+        <translation>No configuration file: neither XDG_CONFIG_HOME nor the home folder is known</translation>
+    </message>
+    <message>
+        <source>%1: nicht lesbar: %2</source>
+        <translation>%1: cannot read it: %2</translation>
+    </message>
+    <message>
+        <source>%1: keine gewöhnliche Datei</source>
+        <translation>%1: not a regular file</translation>
+    </message>
+    <message>
+        <source>%1: keine gültige tarvik-rc-Konfiguration; die nächste Änderung ersetzt sie</source>
+        <translation>%1: not a tarvik-rc configuration; the next change replaces it</translation>
+    </message>
+    <message>
+        <source>Speichern in %1 nicht möglich: Ordner %2 nicht anlegbar: %3</source>
+        <translation>Cannot save %1: cannot create %2: %3</translation>
+    </message>
+    <message>
+        <source>Speichern in %1 nicht möglich: keine Datei in %2 anlegbar: %3</source>
+        <translation>Cannot save %1: cannot create a file in %2: %3</translation>
+    </message>
+    <message>
+        <source>Speichern in %1 nicht möglich: Schreiben fehlgeschlagen: %2</source>
+        <translation>Cannot save %1: writing failed: %2</translation>
+    </message>
+    <message>
+        <source>Speichern in %1 nicht möglich: %2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>Speichern in %1 nicht möglich: dort liegt ein Ordner mit Dateien; ihn verschieben, dann speichert die nächste Änderung</source>
+        <translation>Cannot save %1: a folder with files in it is in its place; move it away, and the next change is saved</translation>
+    </message>
+</context>
 </TS>

@@ -165,7 +165,7 @@ private slots:
         window.show();
         bed.RedirectNode(0, "/dev/full");
         Tick(window.OptionBox(2));
-        QCOMPARE(window.StatusLine()->text(), QStringLiteral("Sending to /dev/hidraw0 failed: No space left on device"));
+        QTRY_COMPARE(window.StatusLine()->text(), QStringLiteral("Sending to /dev/hidraw0 failed: No space left on device"));
         QVERIFY(window.OptionBox(2)->isChecked());
         QVERIFY(OptionsEnabled(window));
 
@@ -175,9 +175,7 @@ private slots:
         QFile(taken).open(QIODevice::WriteOnly);
         bed.RedirectNode(0, taken.toLocal8Bit().constData());
         Tick(window.OptionBox(3));
-        QFile written(taken);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(Hex(written.readAll().toStdString()), std::string("00 0C 0C"));
+        QTRY_COMPARE(Hex(ReadFile(taken.toStdString())), std::string("00 0C 0C"));
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
     }
 };

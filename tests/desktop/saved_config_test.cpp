@@ -1,5 +1,5 @@
 // The configuration last set is shown at the next start, sent once when an adapter is taken unless that is
-// turned off, saved on every change; a damaged file is reported once and replaced on the next change.
+// turned off, saved once the changes stop; a damaged file is reported once and replaced on the next change.
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -73,11 +73,11 @@ private slots:
         QCOMPARE(Written(bed, 0, 1), std::string("00 82 05"));
         core::SavedConfig expected = YInvertedFrom5(false);
         expected.options.options[7] = true;
-        QCOMPARE(Saved(home), expected);
+        QTRY_COMPARE(Saved(home), expected);
 
         Tick(window.SendOnPlugBox());
         expected.sendOnTake = true;
-        QCOMPARE(Saved(home), expected);
+        QTRY_COMPARE(Saved(home), expected);
         QCOMPARE(Written(bed, 0, 1), std::string());  // the setting itself is not sent
     }
 
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
         core::SavedConfig expected;
         expected.options.options[0] = true;
-        QCOMPARE(Saved(home), expected);
+        QTRY_COMPARE(Saved(home), expected);
     }
 };
 

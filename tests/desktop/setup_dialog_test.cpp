@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(dialog->Transmitter()->GimbalOf(core::StickFunction::Pitch), 0);
         dialog->reject();
         QTRY_VERIFY(!dialog);
-        QCOMPARE(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.stickMode, 1);
+        QTRY_COMPARE(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.stickMode, 1);
 
         dialog = OpenSetup(window);
         QVERIFY(dialog);

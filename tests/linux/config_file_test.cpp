@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "linux/config_store.h"
 #include "scratch.h"
 
 namespace {
@@ -23,6 +25,18 @@ core::SavedConfig YInvertedFrom5() {
     config.options.firstButtonChannel = 5;
     config.sendOnTake = false;
     return config;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -111,8 +125,8 @@ TEST(ConfigFile, SaveThatFailsSaysWhyAndLeavesNothingBehind) {
     } cases[] = {
         {"a file where a folder belongs", file + "/tarvik-rc/config",
          "cannot save " + file + "/tarvik-rc/config: cannot create " + file + "/tarvik-rc: Not a directory"},
-        {"a folder where the file belongs", folderInPlace,
-         "cannot save " + folderInPlace + ": Is a directory"},
+        {"a folder with files in it where the file belongs", folderInPlace,
+         "cannot save " + folderInPlace + ": a folder with files in it is in its place; move it away to save"},
         {"no home folder known", "", "no configuration file: neither XDG_CONFIG_HOME nor the home folder is known"},
     };
     for (const auto& c : cases) {
@@ -147,7 +161,8 @@ TEST(ConfigFile, LoadGivesTheDesignStateAndOneLineNamingTheFileForWhatIsNotAConf
         {"missing: no problem", missing, false, ""},
         {"damaged", damaged, true, damaged + ": line 3: unknown key \"colour\""},
         {"foreign", foreign, true,
-         foreign + ": the first line is not \"# tarvik-rc configuration\", so not a tarvik-rc configuration"},
+         foreign + ": the first line is not \"# tarvik-rc configuration\", so "
+                   "not a tarvik-rc configuration"},
         {"huge", huge, true, huge + ": longer than 16384 bytes, so not a tarvik-rc configuration"},
         {"a folder", folder, true, folder + ": not a regular file"},
         {"a FIFO does not block", fifo, true, fifo + ": not a regular file"},
@@ -181,6 +196,160 @@ TEST(ConfigFile, LoadOfAFileThatMayNotBeReadSaysSo) {
     EXPECT_TRUE(loaded.found);
     EXPECT_EQ(loaded.problem, path + ": cannot read it: Permission denied");
     EXPECT_EQ(loaded.config, core::SavedConfig{});
+}
+
+// A dotfile manager keeps the file elsewhere and links it in: the save goes to the file linked, the link stays.
+TEST(ConfigFile, SaveWritesThroughSymbolicLinksToTheFileTheyName) {
+    const ScratchFolder scratch;
+    const std::string dotfiles = scratch.Path() + "/dotfiles";
+    const std::string config = scratch.Path() + "/config";
+    ASSERT_EQ(::mkdir(dotfiles.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+        std::string target;
+        bool targetExists;
+    } cases[] = {
+        {"absolute link", {{config + "/a", dotfiles + "/a"}}, dotfiles + "/a", true},
+        {"relative link", {{config + "/b", "../dotfiles/b"}}, dotfiles + "/b", true},
+        {"a link to a link", {{config + "/c", "c-step"}, {config + "/c-step", dotfiles + "/c"}}, dotfiles + "/c", true},
+        {"a link to no file yet: the file is made", {{config + "/d", "../dotfiles/d"}}, dotfiles + "/d", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.targetExists) {
+            WriteFile(c.target, "old\n");
+            ASSERT_EQ(::chmod(c.target.c_str(), 0640), 0);
+        }
+        for (const auto& [link, holds] : c.links) ASSERT_EQ(::symlink(holds.c_str(), link.c_str()), 0);
+        const std::string path = c.links.front().first;
+
+        EXPECT_EQ(tarvik::SaveConfig(path, YInvertedFrom5()), "");
+        for (const auto& link : c.links) EXPECT_TRUE(IsLink(link.first)) << link.first;
+        EXPECT_EQ(ReadFile(c.target), core::FormatSavedConfig(YInvertedFrom5()));
+        EXPECT_EQ(tarvik::LoadConfig(path).config, YInvertedFrom5());
+        EXPECT_EQ(ModeOf(c.target), c.targetExists ? 0640u : 0600u);
+    }
+    // The temporary files were made beside the targets and renamed there: nothing else is left anywhere.
+    EXPECT_EQ(Names(dotfiles), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(Names(config), (std::vector<std::string>{"a", "b", "c", "c-step", "d"}));
+}
+
+TEST(ConfigFile, SaveThroughALinkThatLeadsNowhereSaysWhyAndWritesNothing) {
+    const ScratchFolder scratch;
+    const std::string loop = scratch.Path() + "/config";
+    ASSERT_EQ(::symlink("config", loop.c_str()), 0);
+    const tarvik::ConfigError error = tarvik::WriteConfig(loop, YInvertedFrom5());
+    EXPECT_EQ(error.kind, tarvik::ConfigError::Kind::CannotReplace);
+    EXPECT_EQ(error.error, ELOOP);
+    EXPECT_EQ(tarvik::ConfigErrorText(error), "cannot save " + loop + ": Too many levels of symbolic links");
+    EXPECT_EQ(Names(scratch.Path()), std::vector<std::string>{"config"});
+}
+
+TEST(ConfigFile, ANewFileIsPrivateAndAReplacedOneKeepsItsMode) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.Path() + "/config";
+    ASSERT_EQ(tarvik::SaveConfig(path, YInvertedFrom5()), "");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(tarvik::SaveConfig(path, core::SavedConfig{}), "");
+    EXPECT_EQ(ModeOf(path), 0644u);
+}
+
+// A folder where the file belongs (made by hand, or by a program that took the name for a folder): an empty one holds
+// nothing of anyone's and is replaced; one with files in it is left as it is, and the error says so.
+TEST(ConfigFile, AFolderInPlaceOfTheFileIsReplacedOnlyWhenEmpty) {
+    const ScratchFolder scratch;
+    const std::string empty = scratch.Path() + "/empty";
+    ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+    EXPECT_EQ(tarvik::LoadConfig(empty).error.kind, tarvik::ConfigError::Kind::NotRegular);
+    EXPECT_EQ(tarvik::SaveConfig(empty, YInvertedFrom5()), "");
+    EXPECT_EQ(tarvik::LoadConfig(empty).config, YInvertedFrom5());
+
+    const std::string full = scratch.Path() + "/full";
+    ASSERT_EQ(::mkdir(full.c_str(), 0700), 0);
+    WriteFile(full + "/notes", "mine\n");
+    const tarvik::ConfigError error = tarvik::WriteConfig(full, YInvertedFrom5());
+    EXPECT_EQ(error.kind, tarvik::ConfigError::Kind::FolderInTheWay);
+    EXPECT_EQ(error.path, full);
+    EXPECT_EQ(ReadFile(full + "/notes"), "mine\n");
+    EXPECT_EQ(Names(scratch.Path()), (std::vector<std::string>{"empty", "full"}));
+}
+
+// Each program changes only the keys it changed: what the other wrote since it last read the file stays.
+TEST(ConfigStore, AnUpdateChangesOnlyTheKeysGivenOverTheFileAsItIsNow) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.Path() + "/config";
+    core::SavedConfig other;
+    other.options.options[1] = true;
+    other.sendOnTake = false;
+    other.reading = core::kAdapterReadings[3];
+    other.stickMode = 1;
+    core::AdapterOptions ticked;
+    ticked.options[0] = true;
+    const struct {
+        const char* name;
+        tarvik::ConfigChange change;
+        core::SavedConfig expected;
+    } cases[] = {
+        {"options",
+         {.options = ticked},
+         [&] {
+             auto c = other;
+             c.options = ticked;
+             return c;
+         }()},
+        {"send on take",
+         {.sendOnTake = true},
+         [&] {
+             auto c = other;
+             c.sendOnTake = true;
+             return c;
+         }()},
+        {"reading forgotten",
+         {.reading = std::optional<core::AdapterReading>{}},
+         [&] {
+             auto c = other;
+             c.reading.reset();
+             return c;
+         }()},
+        {"stick mode",
+         {.stickMode = 2},
+         [&] {
+             auto c = other;
+             c.stickMode = 2;
+             return c;
+         }()},
+        {"nothing", {}, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tarvik::SaveConfig(path, other), "");
+        const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(path, c.change);
+        EXPECT_FALSE(updated.error);
+        EXPECT_EQ(updated.before.config, other);
+        EXPECT_EQ(updated.after, c.expected);
+        EXPECT_EQ(tarvik::LoadConfig(path).config, c.expected);
+    }
+}
+
+TEST(ConfigStore, AnUpdateOfADamagedOrMissingFileStartsFromTheDesignState) {
+    const ScratchFolder scratch;
+    const std::string damaged = scratch.Path() + "/damaged";
+    WriteFile(damaged, "# tarvik-rc configuration\nstick-mode = 7\n");
+    const std::string missing = scratch.Path() + "/new/config";
+    core::AdapterOptions ticked;
+    ticked.options[4] = true;
+    core::SavedConfig expected;
+    expected.options = ticked;
+    for (const std::string& path : {damaged, missing}) {
+        SCOPED_TRACE(path);
+        const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(path, {.options = ticked});
+        EXPECT_FALSE(updated.error);
+        EXPECT_EQ(updated.after, expected);
+        EXPECT_EQ(tarvik::LoadConfig(path).config, expected);
+    }
 }
 
 }  // namespace

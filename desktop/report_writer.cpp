@@ -1,0 +1,48 @@
+#include "desktop/report_writer.h"
+
+#include <QMetaObject>
+
+ReportWriter::ReportWriter(QObject* parent) : QObject(parent), thread_([this] { Run(); }) {}
+
+ReportWriter::~ReportWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+quint64 ReportWriter::Write(const std::string& node, const core::ConfigReport& report) {
+    quint64 ticket = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        ticket = ++lastTicket_;
+        jobs_.push_back({ticket, node, report});
+    }
+    wake_.notify_one();
+    return ticket;
+}
+
+void ReportWriter::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        const Job job = jobs_.front();
+        jobs_.pop_front();
+        lock.unlock();
+        const tarvik::WriteOutcome outcome = tarvik::WriteReport(job.node, job.report);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket = job.ticket, node = QString::fromStdString(job.node), outcome] {
+                if (outcome.result == tarvik::WriteResult::Written) {
+                    emit written(ticket);
+                } else {
+                    emit failed(ticket, node, outcome);
+                }
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+    }
+}
