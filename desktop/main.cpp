@@ -10,9 +10,11 @@
 #include "desktop/session.h"
 #include "desktop/single_instance.h"
 #include "desktop/translation.h"
+#include "desktop/wayland_frames.h"
 #include "desktop/window_placement.h"
 
 int main(int argc, char** argv) {
+    LeaveFramesToWaylandCompositor();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik RC"));
     QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     MainWindow window;
     PlaceAtBottomRight(window);
     Session session(window, bus, Autostart(Autostart::DefaultEntryPath(QString::fromLatin1(kAppId))));
-    QObject::connect(&instance, &SingleInstance::activationRequested, &session, &Session::showWindow);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &session, &Session::activate);
     session.start(options.isSet(QString::fromLatin1(Autostart::kHiddenOption)));
     return application.exec();
 }

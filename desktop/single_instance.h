@@ -20,13 +20,16 @@ public:
     Claim claim();
     // Asks the program that owns the name to bring its window up; false (and error()) when it does not answer.
     bool activateRunning();
+    // Activate's platform data for this start: activation-token and desktop-startup-id, each where set.
+    static QVariantMap LaunchPlatformData();
     QString error() const { return error_; }
 
 public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
 
 signals:
-    void activationRequested();
+    // The token to activate the window with; empty when the second start had none.
+    void activationRequested(const QString& activationToken);
 
 private:
     QString objectPath() const;

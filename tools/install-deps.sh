@@ -7,9 +7,10 @@ packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 g++-mingw-w6
           libudev-dev libcli11-dev umockdev libumockdev-dev pkg-config dpkg-dev
           qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-svg-dev
           zlib1g-dev desktop-file-utils appstream libxcb1-dev dbus python3-dbus python3-gi gir1.2-umockdev-1.0)
-# A window manager for the desktop program's placement test; without its recommends, which would bring its
-# configuration tools and another Qt.
-bare_packages=(openbox)
+# A window manager for the desktop program's placement test, and a headless Wayland compositor with Qt's
+# Wayland plugin, a screenshot tool and the protocol files for the session tests' activation token; without
+# their recommends, which would bring configuration tools, another Qt, a terminal and a wallpaper.
+bare_packages=(openbox sway qt6-wayland grim libwayland-dev wayland-protocols)
 
 # The packages of those named that are not installed yet.
 not_installed() {

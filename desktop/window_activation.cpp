@@ -1,0 +1,21 @@
+#include "desktop/window_activation.h"
+
+#include <QApplication>
+#include <QWidget>
+
+void BringForward(QWidget &window, const QString &activationToken) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt's Wayland shell hands the compositor the token it finds here when the
+        // window asks to be activated. It is cleared after, so that no later
+        // activation passes off a spent token as new.
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+        window.activateWindow();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        return;
+    }
+    window.activateWindow();
+    QApplication::alert(&window);
+}
