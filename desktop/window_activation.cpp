@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "desktop/wayland_attention.h"
+
 void BringForward(QWidget &window, const QString &activationToken) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
@@ -17,5 +19,5 @@ void BringForward(QWidget &window, const QString &activationToken) {
         return;
     }
     window.activateWindow();
-    QApplication::alert(&window);
+    if (!AskWaylandAttention(*window.windowHandle())) QApplication::alert(&window);
 }

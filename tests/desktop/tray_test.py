@@ -1,6 +1,7 @@
 """The tray icon, the one-instance name and the start-up without a panel, on the real tarvik-rc-gui.
 
-Run by tray_session on a private session bus and X display: tray_test.py PROGRAM CASE OUTPUT_DIR.
+Run by tray_session on a private session bus and an X display or a Wayland compositor of its own:
+tray_test.py PROGRAM CASE OUTPUT_DIR x11|wayland [HELPERS_DIR].
 """
 import os
 import subprocess
@@ -10,6 +11,7 @@ import dbus
 import dbus.mainloop.glib
 
 import png_file
+import sway_windows
 import x11_windows
 from tray_adapter import Testbed
 from tray_watcher import Item, Watcher, wait_for
@@ -17,20 +19,24 @@ from tray_watcher import Item, Watcher, wait_for
 APP_ID = "org.tarvikrc.TarvikRC"
 # The menu as each language shows it: (LANG, configure label, quit label).
 LANGUAGES = [("de_DE.UTF-8", "Konfiguration...", "Beenden"), ("en_US.UTF-8", "Configure...", "Quit")]
+# The platform the cases run on: Qt's plugin for it and the module that sees the windows there. Qt prefers
+# Wayland whenever a compositor answers, so the X11 cases name xcb.
+PLATFORMS = {"x11": ("xcb", x11_windows), "wayland": ("wayland", sway_windows)}
+platform, windows = PLATFORMS["x11"]
 
 
 class Program:
     def __init__(self, path, *arguments, lang="de_DE.UTF-8", **environment):
-        environment = dict(os.environ, LANG=lang, LC_ALL=lang, QT_QPA_PLATFORM="xcb", **environment)
+        environment = dict(os.environ, LANG=lang, LC_ALL=lang, QT_QPA_PLATFORM=platform, **environment)
         self.process = subprocess.Popen([path, *arguments], env=environment, stderr=subprocess.PIPE, text=True)
         self.error = ""
 
     def visible(self):
-        return bool(x11_windows.visible_windows(self.process.pid))
+        return bool(windows.visible_windows(self.process.pid))
 
     def close_window(self):
-        for window in x11_windows.visible_windows(self.process.pid):
-            x11_windows.close(window)
+        for window in windows.visible_windows(self.process.pid):
+            windows.close(window)
 
     def exit_code(self, timeout=10.0):
         """The exit code once it has ended, or None while it still runs after timeout seconds."""
@@ -205,7 +211,7 @@ def case_placed_inside_a_frame(program, bus, check, output):
         run = Program(program)
         try:
             if check(wait_for(run.visible), "without a panel the window shows"):
-                window = x11_windows.visible_windows(run.process.pid)[0]
+                window = windows.visible_windows(run.process.pid)[0]
                 width, height = x11_windows.screen_size()
                 frame = None
 
@@ -224,8 +230,65 @@ def case_placed_inside_a_frame(program, bus, check, output):
         manager.wait()
 
 
+def case_raise(program, bus, check, output):
+    """With another program's window focused, a second start given its launcher's token focuses the window;
+    a second start without one marks it urgent, where the compositor hands out focus only for tokens."""
+    run = Program(program)
+    cover = subprocess.Popen([os.path.join(helpers, "cover_window")], env=dict(os.environ, QT_QPA_PLATFORM=platform),
+                             stderr=subprocess.DEVNULL)
+    try:
+        check(wait_for(run.visible), "the window shows")
+        covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                        "another program's window takes the focus")
+        token = subprocess.run([os.path.join(helpers, "activation_token")], capture_output=True, text=True,
+                               check=True).stdout.strip()
+        second = Program(program, XDG_ACTIVATION_TOKEN=token)
+        try:
+            check(second.exit_code() == 0, "the second start with a token exits with exit code 0")
+        finally:
+            second.stop()
+        check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
+              "... and the window has the focus")
+        subprocess.run(["grim", os.path.join(output, "raised.png")], check=True)
+        sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
+        sway_windows.command("focus_on_window_activation urgent")
+        covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                        "the other window has the focus again")
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
+        second = subprocess.run([program], env=dict(environment, QT_QPA_PLATFORM=platform), timeout=10)
+        check(second.returncode == 0, "the second start without a token exits with exit code 0")
+        check(covered and wait_for(lambda: sway_windows.urgent(run.process.pid)), "... and the window is urgent")
+    finally:
+        sway_windows.command("focus_on_window_activation smart")
+        cover.kill()
+        cover.wait()
+        run.stop()
+
+
+def case_raster_only(program, bus, check, output):
+    """Where the compositor draws the frame, the program loads no GL stack and says nothing about it."""
+    for lang, _, _ in LANGUAGES:
+        run = Program(program, lang=lang)
+        try:
+            if check(wait_for(run.visible), f"{lang}: the window shows"):
+                maps = open(f"/proc/{run.process.pid}/maps").read()
+                loaded = sorted({name for name in ("libEGL_mesa", "swrast_dri", "libLLVM") if name in maps})
+                check(not loaded, f"{lang}: no GL stack loaded {loaded}")
+                check(sway_windows.frame(run.process.pid) == "normal", f"{lang}: sway draws the title bar")
+                subprocess.run(["grim", os.path.join(output, f"window-{lang[:2]}.png")], check=True)
+                run.close_window()
+                check(run.exit_code() == 0, f"{lang}: closing the window ends the program with exit code 0")
+        finally:
+            run.stop()
+        check(run.error == "", f"{lang}: nothing on stderr")
+
+
 def main():
-    program, case, output = sys.argv[1:4]
+    global platform, windows, helpers
+    program, case, output, platform_name = sys.argv[1:5]
+    helpers = sys.argv[5] if len(sys.argv) > 5 else ""
+    platform, windows = PLATFORMS[platform_name]
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     check = Check()
     globals()[f"case_{case}"](program, dbus.SessionBus(), check, output)
