@@ -6,6 +6,7 @@ tray_test.py PROGRAM CASE OUTPUT_DIR x11|wayland [HELPERS_DIR].
 import os
 import subprocess
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -249,6 +250,8 @@ def case_raise(program, bus, check, output):
             second.stop()
         check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
               "... and the window has the focus")
+        # The tree shows the focus before sway has drawn it; the picture waits for the frame.
+        time.sleep(0.5)
         subprocess.run(["grim", os.path.join(output, "raised.png")], check=True)
         sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
         sway_windows.command("focus_on_window_activation urgent")
