@@ -250,8 +250,10 @@ def case_raise(program, bus, check, output):
             second.stop()
         check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
               "... and the window has the focus")
-        # The tree shows the focus before sway has drawn it; the picture waits for the frame.
-        time.sleep(0.5)
+        # sway 1.7 draws a focus that an activation gave only with its next change of layout, and any command,
+        # even one that does nothing, makes one; the picture then waits for that frame.
+        sway_windows.command("nop")
+        time.sleep(0.2)
         subprocess.run(["grim", os.path.join(output, "raised.png")], check=True)
         sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
         sway_windows.command("focus_on_window_activation urgent")
