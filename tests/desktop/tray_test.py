@@ -63,6 +63,12 @@ class Check:
         return condition
 
 
+def released(bus):
+    """Waits until the ended program's name is free: the bus lets go of it only once it has seen the
+    connection close, and a start before that would take itself for a second instance."""
+    return wait_for(lambda: not bus.name_has_owner(APP_ID))
+
+
 def registered_item(bus, watcher, count=1):
     """The count-th item once it has registered and has heard that a panel is there, else None."""
     if not wait_for(lambda: len(watcher.items) >= count and watcher.host_answers >= count):
@@ -103,6 +109,7 @@ def case_registers_and_quits(program, bus, check, output):
             check(run.exit_code() == 0, f"{lang}: '{quit_label}' ends the program with exit code 0")
         finally:
             run.stop()
+            released(bus)
 
 
 def case_no_watcher(program, bus, check, output):
@@ -116,6 +123,7 @@ def case_no_watcher(program, bus, check, output):
                 check(run.exit_code() == 0, f"{arguments}: closing the window ends the program with exit code 0")
         finally:
             run.stop()
+            released(bus)
 
 
 def case_no_session_bus(program, bus, check, output):
@@ -286,6 +294,7 @@ def case_raster_only(program, bus, check, output):
                 check(run.exit_code() == 0, f"{lang}: closing the window ends the program with exit code 0")
         finally:
             run.stop()
+            released(bus)
         check(run.error == "", f"{lang}: nothing on stderr")
 
 
