@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv) {
     LeaveFramesToWaylandCompositor();
+    const QVariantMap launch = SingleInstance::LaunchPlatformData();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik RC"));
     QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         case SingleInstance::Claim::First:
             break;
         case SingleInstance::Claim::AlreadyRunning:
-            if (instance.activateRunning()) return 0;
+            if (instance.activateRunning(launch)) return 0;
             std::fprintf(stderr, "tarvik-rc-gui: already running, but it does not answer: %s\n",
                          qPrintable(instance.error()));
             return 1;

@@ -39,10 +39,10 @@ SingleInstance::Claim SingleInstance::claim() {
     return Claim::AlreadyRunning;
 }
 
-bool SingleInstance::activateRunning() {
+bool SingleInstance::activateRunning(const QVariantMap& platformData) {
     QDBusMessage call = QDBusMessage::createMethodCall(appId_, objectPath(), kApplicationInterface,
                                                        QStringLiteral("Activate"));
-    call << LaunchPlatformData();
+    call << platformData;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         error_ = reply.errorMessage();

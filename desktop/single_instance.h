@@ -18,9 +18,11 @@ public:
 
     // Takes the name without queueing; on Failed, error() says why.
     Claim claim();
-    // Asks the program that owns the name to bring its window up; false (and error()) when it does not answer.
-    bool activateRunning();
-    // Activate's platform data for this start: activation-token and desktop-startup-id, each where set.
+    // Asks the program that owns the name to bring its window up, with Activate's platform data; false (and
+    // error()) when it does not answer.
+    bool activateRunning(const QVariantMap& platformData);
+    // Activate's platform data for this start: activation-token and desktop-startup-id, each where set. Read
+    // before QApplication, since Qt's X11 plugin takes DESKTOP_STARTUP_ID out of the environment.
     static QVariantMap LaunchPlatformData();
     QString error() const { return error_; }
 

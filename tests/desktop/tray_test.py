@@ -179,11 +179,20 @@ def case_second_instance(program, bus, check, output):
         item = registered_item(bus, watcher)
         check(item is not None, "--hidden with a watcher: the item registers")
         check(not wait_for(first.visible, timeout=1.0), "--hidden with a watcher: the window stays hidden")
-        second = Program(program)
+        calls = []
+        bus.add_match_string("type='method_call',interface='org.freedesktop.Application',member='Activate',"
+                             "eavesdrop='true'")
+        bus.add_message_filter(lambda _, message: calls.append(message.get_args_list()) if
+                               message.get_member() == "Activate" else None)
+        # The tokens a launcher gives the program it starts.
+        second = Program(program, XDG_ACTIVATION_TOKEN="token-1", DESKTOP_STARTUP_ID="startup-2")
         try:
             check(second.exit_code() == 0, "the second start exits with exit code 0")
         finally:
             second.stop()
+        check(wait_for(lambda: calls) and {str(key): str(value) for key, value in calls[0][0].items()} ==
+              {"activation-token": "token-1", "desktop-startup-id": "startup-2"},
+              f"it passes its launcher's tokens in Activate's platform data: {calls}")
         check(wait_for(first.visible), "the second start brings the first one's window up")
         check(len(watcher.items) == 1, "the second start adds no icon")
         check(first.exit_code(timeout=0.5) is None, "the first one goes on")
@@ -249,15 +258,20 @@ def case_raise(program, bus, check, output):
         check(wait_for(run.visible), "the window shows")
         covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
                         "another program's window takes the focus")
-        token = subprocess.run([os.path.join(helpers, "activation_token")], capture_output=True, text=True,
-                               check=True).stdout.strip()
-        second = Program(program, XDG_ACTIVATION_TOKEN=token)
-        try:
-            check(second.exit_code() == 0, "the second start with a token exits with exit code 0")
-        finally:
-            second.stop()
-        check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
-              "... and the window has the focus")
+        # A launcher sets either (GNOME both, to the same token).
+        for variable in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"):
+            sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
+            covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                            f"{variable}: the other window has the focus")
+            token = subprocess.run([os.path.join(helpers, "activation_token")], capture_output=True, text=True,
+                                   check=True).stdout.strip()
+            second = Program(program, **{variable: token})
+            try:
+                check(second.exit_code() == 0, f"the second start with {variable} exits with exit code 0")
+            finally:
+                second.stop()
+            check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
+                  f"{variable}: ... and the window has the focus")
         # sway 1.7 draws a focus that an activation gave only with its next change of layout, and any command,
         # even one that does nothing, makes one; the picture then waits for that frame.
         sway_windows.command("nop")
