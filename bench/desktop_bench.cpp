@@ -3,8 +3,8 @@
 // window closed) with the adapter held and still streaming, peak RSS. The stream's CPU is set beside a
 // minimal Qt window that repaints five bars once per frame (the least moving bars cost). Prints the rows
 // of a Markdown table.
-// Run inside an X display without a window manager, a session bus with a StatusNotifierWatcher, and
-// umockdev's preload library:
+// Run inside an X display without a window manager, or under sway (SWAYSOCK set: the programs are then told
+// to use Wayland), with a session bus with a StatusNotifierWatcher, and umockdev's preload library:
 //   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] [idle seconds]
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/process_usage.h"
+#include "bench/sway_windows.h"
 #include "bench/x11_windows.h"
 #include "tools/demo-adapter/demo_testbed.h"
 #include "tools/demo-adapter/stick_sweep.h"
@@ -108,7 +109,8 @@ double Median(std::vector<double> values) {
 }
 
 // Milliseconds from the start to the window being mapped; negative when it never showed.
-double StartToShown(const char* path, X11Windows& windows, AdapterEnd& adapter) {
+template <typename Windows>
+double StartToShown(const char* path, Windows& windows, AdapterEnd& adapter) {
     const auto start = Clock::now();
     Program program(path);
     const bool shown = windows.WaitForMap(program.Pid(), start + kShowTimeout) != 0;
@@ -125,10 +127,11 @@ struct LongRun {
     double peakKib = 0;
 };
 
-LongRun MeasureLongRun(const char* path, X11Windows& windows, AdapterEnd& adapter, int idleSeconds) {
+template <typename Windows>
+LongRun MeasureLongRun(const char* path, Windows& windows, AdapterEnd& adapter, int idleSeconds) {
     LongRun run;
     Program program(path);
-    const xcb_window_t window = windows.WaitForMap(program.Pid(), Clock::now() + kShowTimeout);
+    const auto window = windows.WaitForMap(program.Pid(), Clock::now() + kShowTimeout);
     run.shown = window != 0;
     if (!run.shown) return run;
     adapter.Stream(kSettleSeconds);
@@ -161,27 +164,13 @@ std::string Figure(double value, bool measured, const char* format) {
     return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr,
-                     "usage: umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] "
-                     "[idle seconds]\n");
-        return 2;
-    }
-    const char* program = argv[1];
-    const char* reference = argv[2];
-    const char* bars = argv[3];
-    const int starts = argc > 4 ? std::atoi(argv[4]) : 20;
-    const int idleSeconds = argc > 5 ? std::atoi(argv[5]) : 60;
-    ::signal(SIGPIPE, SIG_IGN);
-
+template <typename Windows>
+int Bench(const char* program, const char* reference, const char* bars, int starts, int idleSeconds) {
     DemoTestbed bed;
     const int node = bed.Plug();
     if (node < 0) return 1;
     AdapterEnd adapter(node);
-    X11Windows windows;
+    Windows windows;
 
     std::vector<double> programStarts;
     std::vector<double> referenceStarts;
@@ -221,4 +210,24 @@ int main(int argc, char** argv) {
     if (notShown > 0) std::printf("\n%d of %d starts showed no window within 10 s.\n", notShown, 2 * starts);
     if (!ours.hidden && ours.shown) std::printf("\nClosing tarvik-rc-gui's window did not hide it: no tray figure.\n");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] "
+                     "[idle seconds]\n");
+        return 2;
+    }
+    const int starts = argc > 4 ? std::atoi(argv[4]) : 20;
+    const int idleSeconds = argc > 5 ? std::atoi(argv[5]) : 60;
+    ::signal(SIGPIPE, SIG_IGN);
+    if (std::getenv("SWAYSOCK")) {
+        ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+        return Bench<SwayWindows>(argv[1], argv[2], argv[3], starts, idleSeconds);
+    }
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return Bench<X11Windows>(argv[1], argv[2], argv[3], starts, idleSeconds);
 }

@@ -11,10 +11,13 @@
 #include "desktop/session.h"
 #include "desktop/single_instance.h"
 #include "desktop/translation.h"
+#include "desktop/wayland_frames.h"
 #include "desktop/window_placement.h"
 
 int main(int argc, char** argv) {
     QuitSignals::Block();
+    LeaveFramesToWaylandCompositor();
+    const QVariantMap launch = SingleInstance::LaunchPlatformData();
     QApplication application(argc, argv);
     const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Tarvik RC"));
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
         case SingleInstance::Claim::First:
             break;
         case SingleInstance::Claim::AlreadyRunning:
-            if (instance.activateRunning()) return 0;
+            if (instance.activateRunning(launch)) return 0;
             std::fprintf(stderr, "tarvik-rc-gui: already running, but it does not answer: %s\n",
                          qPrintable(instance.error()));
             return 1;
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     MainWindow window;
     PlaceAtBottomRight(window);
     Session session(window, bus, Autostart(Autostart::DefaultEntryPath(QString::fromLatin1(kAppId))));
-    QObject::connect(&instance, &SingleInstance::activationRequested, &session, &Session::showWindow);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &session, &Session::activate);
     session.start(options.isSet(QString::fromLatin1(Autostart::kHiddenOption)));
     return application.exec();
 }

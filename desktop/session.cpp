@@ -5,6 +5,7 @@
 
 #include "desktop/app_id.h"
 #include "desktop/main_window.h"
+#include "desktop/window_activation.h"
 
 namespace {
 
@@ -39,12 +40,11 @@ tray::TrayIcon::State Session::trayState() const {
     return tray_ ? tray_->state() : tray::TrayIcon::State::Absent;
 }
 
-void Session::showWindow() {
+void Session::showWindow() { activate(QString()); }
+
+void Session::activate(const QString& activationToken) {
     shownByPlug_ = false;
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-    window_.show();
-    window_.raise();
-    window_.activateWindow();
+    BringForward(window_, activationToken);
 }
 
 void Session::toggleWindow() {

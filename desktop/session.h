@@ -25,8 +25,10 @@ public:
     tray::TrayIcon::State trayState() const;
 
 public slots:
-    // "Konfiguration..." in the tray menu and a second start of the program.
+    // "Konfiguration..." in the tray menu, and the window's coming up for a plugged adapter.
     void showWindow();
+    // A second start of the program, with its launcher's activation token (empty when it had none).
+    void activate(const QString& activationToken);
 
 private:
     void toggleWindow();

@@ -39,10 +39,10 @@ SingleInstance::Claim SingleInstance::claim() {
     return Claim::AlreadyRunning;
 }
 
-bool SingleInstance::activateRunning() {
+bool SingleInstance::activateRunning(const QVariantMap& platformData) {
     QDBusMessage call = QDBusMessage::createMethodCall(appId_, objectPath(), kApplicationInterface,
                                                        QStringLiteral("Activate"));
-    call << QVariantMap();
+    call << platformData;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         error_ = reply.errorMessage();
@@ -51,7 +51,23 @@ bool SingleInstance::activateRunning() {
     return true;
 }
 
-void SingleInstance::Activate(const QVariantMap&) { emit activationRequested(); }
+// A launcher gives the program it starts a token that lets that start take the focus: XDG_ACTIVATION_TOKEN on
+// Wayland, DESKTOP_STARTUP_ID from X11's startup notification (which GNOME also sets on Wayland, to the same).
+QVariantMap SingleInstance::LaunchPlatformData() {
+    QVariantMap data;
+    for (const auto& [key, variable] : {std::pair{"activation-token", "XDG_ACTIVATION_TOKEN"},
+                                        std::pair{"desktop-startup-id", "DESKTOP_STARTUP_ID"}}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty()) data.insert(QString::fromLatin1(key), value);
+    }
+    return data;
+}
+
+void SingleInstance::Activate(const QVariantMap& platformData) {
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    emit activationRequested(token.isEmpty() ? platformData.value(QStringLiteral("desktop-startup-id")).toString()
+                                             : token);
+}
 
 // org.tarvikrc.TarvikRC lives at /org/tarvikrc/TarvikRC, as org.freedesktop.Application has it.
 QString SingleInstance::objectPath() const {

@@ -18,15 +18,20 @@ public:
 
     // Takes the name without queueing; on Failed, error() says why.
     Claim claim();
-    // Asks the program that owns the name to bring its window up; false (and error()) when it does not answer.
-    bool activateRunning();
+    // Asks the program that owns the name to bring its window up, with Activate's platform data; false (and
+    // error()) when it does not answer.
+    bool activateRunning(const QVariantMap& platformData);
+    // Activate's platform data for this start: activation-token and desktop-startup-id, each where set. Read
+    // before QApplication, since Qt's X11 plugin takes DESKTOP_STARTUP_ID out of the environment.
+    static QVariantMap LaunchPlatformData();
     QString error() const { return error_; }
 
 public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
 
 signals:
-    void activationRequested();
+    // The token to activate the window with; empty when the second start had none.
+    void activationRequested(const QString& activationToken);
 
 private:
     QString objectPath() const;

@@ -52,6 +52,8 @@ private:
 }  // namespace
 
 void PlaceAtBottomRight(QWidget& window) {
+    // A Wayland window cannot place itself: the compositor places it, at each show (sway centres it, weston
+    // picks a new place every time), so the corner and the place kept after hiding are X11's only.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     window.adjustSize();
     Place(window);

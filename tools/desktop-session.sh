@@ -1,21 +1,38 @@
 # shellcheck shell=bash
 # Sourced by the Linux demo and benchmark: a desktop session of their own for tarvik-rc-gui.
-#   desktop_session_start user|own   an X display (user: $DISPLAY when it answers, else an Xvfb display of its
-#                                    own; own: always Xvfb), scratch XDG folders, so that nothing reads or
-#                                    writes the user's configuration, and a private D-Bus session bus
+#   desktop_session_start user|own   a display (user: the Wayland session of $WAYLAND_DISPLAY when it is
+#                                    there, else $DISPLAY when it answers, else an Xvfb display of its own;
+#                                    own: always Xvfb), scratch XDG folders, so that nothing reads or writes
+#                                    the user's configuration, and a private D-Bus session bus;
+#                                    DESKTOP_SESSION_PLATFORM says which: wayland or x11
 #   desktop_session_stop             stops what desktop_session_start started and removes the scratch folders
 # Each step that fails ends the calling command with its name and output.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 desktop_session_start() {
+    # The compositor's socket is named relative to the user's runtime folder, which the scratch one replaces.
+    local wayland=""
+    if [ "$1" = user ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        wayland=$WAYLAND_DISPLAY
+        [ "${wayland#/}" = "$wayland" ] && wayland=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$wayland
+        [ -S "$wayland" ] || wayland=""
+    fi
     DESKTOP_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-session.XXXXXX")
     export XDG_CONFIG_HOME=$DESKTOP_SESSION_DIR/config XDG_CACHE_HOME=$DESKTOP_SESSION_DIR/cache
     export XDG_DATA_HOME=$DESKTOP_SESSION_DIR/data XDG_RUNTIME_DIR=$DESKTOP_SESSION_DIR/runtime
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    export QT_QPA_PLATFORM=xcb
-    unset WAYLAND_DISPLAY
-    desktop_session_display "$1"
+    DESKTOP_SESSION_XVFB=""
+    if [ -n "$wayland" ]; then
+        DESKTOP_SESSION_PLATFORM=wayland
+        export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland
+    else
+        DESKTOP_SESSION_PLATFORM=x11
+        # Qt would take a Wayland compositor that answers over the X display.
+        export QT_QPA_PLATFORM=xcb
+        unset WAYLAND_DISPLAY
+        desktop_session_display "$1"
+    fi
     desktop_session_bus
 }
 
@@ -51,6 +68,6 @@ desktop_session_stop() {
         wait "$DESKTOP_SESSION_XVFB" 2>/dev/null
     fi
     [ -n "${DESKTOP_SESSION_DIR:-}" ] && rm -rf "$DESKTOP_SESSION_DIR"
-    unset DESKTOP_SESSION_BUS DESKTOP_SESSION_XVFB DESKTOP_SESSION_DIR
+    unset DESKTOP_SESSION_BUS DESKTOP_SESSION_XVFB DESKTOP_SESSION_DIR DESKTOP_SESSION_PLATFORM
     return 0
 }

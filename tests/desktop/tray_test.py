@@ -1,17 +1,20 @@
 """The tray icon, the one-instance name, the start-up without a panel and the quit by a signal, on the real
 tarvik-rc-gui.
 
-Run by tray_session on a private session bus and X display: tray_test.py PROGRAM CASE OUTPUT_DIR.
+Run by tray_session on a private session bus and an X display or a Wayland compositor of its own:
+tray_test.py PROGRAM CASE OUTPUT_DIR x11|wayland [HELPERS_DIR].
 """
 import os
 import signal
 import subprocess
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
 
 import png_file
+import sway_windows
 import x11_windows
 from tray_adapter import Testbed
 from tray_watcher import Item, Watcher, wait_for
@@ -19,20 +22,24 @@ from tray_watcher import Item, Watcher, wait_for
 APP_ID = "org.tarvikrc.TarvikRC"
 # The menu as each language shows it: (LANG, configure label, quit label).
 LANGUAGES = [("de_DE.UTF-8", "Konfiguration...", "Beenden"), ("en_US.UTF-8", "Configure...", "Quit")]
+# The platform the cases run on: Qt's plugin for it and the module that sees the windows there. Qt prefers
+# Wayland whenever a compositor answers, so the X11 cases name xcb.
+PLATFORMS = {"x11": ("xcb", x11_windows), "wayland": ("wayland", sway_windows)}
+platform, windows = PLATFORMS["x11"]
 
 
 class Program:
     def __init__(self, path, *arguments, lang="de_DE.UTF-8", **environment):
-        environment = dict(os.environ, LANG=lang, LC_ALL=lang, QT_QPA_PLATFORM="xcb", **environment)
+        environment = dict(os.environ, LANG=lang, LC_ALL=lang, QT_QPA_PLATFORM=platform, **environment)
         self.process = subprocess.Popen([path, *arguments], env=environment, stderr=subprocess.PIPE, text=True)
         self.error = ""
 
     def visible(self):
-        return bool(x11_windows.visible_windows(self.process.pid))
+        return bool(windows.visible_windows(self.process.pid))
 
     def close_window(self):
-        for window in x11_windows.visible_windows(self.process.pid):
-            x11_windows.close(window)
+        for window in windows.visible_windows(self.process.pid):
+            windows.close(window)
 
     def exit_code(self, timeout=10.0):
         """The exit code once it has ended, or None while it still runs after timeout seconds."""
@@ -56,6 +63,12 @@ class Check:
         print(("ok   " if condition else "FAIL ") + what, flush=True)
         self.failures += not condition
         return condition
+
+
+def released(bus):
+    """Waits until the ended program's name is free: the bus lets go of it only once it has seen the
+    connection close, and a start before that would take itself for a second instance."""
+    return wait_for(lambda: not bus.name_has_owner(APP_ID))
 
 
 def registered_item(bus, watcher, count=1):
@@ -98,6 +111,7 @@ def case_registers_and_quits(program, bus, check, output):
             check(run.exit_code() == 0, f"{lang}: '{quit_label}' ends the program with exit code 0")
         finally:
             run.stop()
+            released(bus)
 
 
 def case_no_watcher(program, bus, check, output):
@@ -111,6 +125,7 @@ def case_no_watcher(program, bus, check, output):
                 check(run.exit_code() == 0, f"{arguments}: closing the window ends the program with exit code 0")
         finally:
             run.stop()
+            released(bus)
 
 
 def case_no_session_bus(program, bus, check, output):
@@ -166,11 +181,20 @@ def case_second_instance(program, bus, check, output):
         item = registered_item(bus, watcher)
         check(item is not None, "--hidden with a watcher: the item registers")
         check(not wait_for(first.visible, timeout=1.0), "--hidden with a watcher: the window stays hidden")
-        second = Program(program)
+        calls = []
+        bus.add_match_string("type='method_call',interface='org.freedesktop.Application',member='Activate',"
+                             "eavesdrop='true'")
+        bus.add_message_filter(lambda _, message: calls.append(message.get_args_list()) if
+                               message.get_member() == "Activate" else None)
+        # The tokens a launcher gives the program it starts.
+        second = Program(program, XDG_ACTIVATION_TOKEN="token-1", DESKTOP_STARTUP_ID="startup-2")
         try:
             check(second.exit_code() == 0, "the second start exits with exit code 0")
         finally:
             second.stop()
+        check(wait_for(lambda: calls) and {str(key): str(value) for key, value in calls[0][0].items()} ==
+              {"activation-token": "token-1", "desktop-startup-id": "startup-2"},
+              f"it passes its launcher's tokens in Activate's platform data: {calls}")
         check(wait_for(first.visible), "the second start brings the first one's window up")
         check(len(watcher.items) == 1, "the second start adds no icon")
         check(first.exit_code(timeout=0.5) is None, "the first one goes on")
@@ -258,7 +282,7 @@ def case_placed_inside_a_frame(program, bus, check, output):
         run = Program(program)
         try:
             if check(wait_for(run.visible), "without a panel the window shows"):
-                window = x11_windows.visible_windows(run.process.pid)[0]
+                window = windows.visible_windows(run.process.pid)[0]
                 width, height = x11_windows.screen_size()
                 frame = None
 
@@ -277,8 +301,75 @@ def case_placed_inside_a_frame(program, bus, check, output):
         manager.wait()
 
 
+def case_raise(program, bus, check, output):
+    """With another program's window focused, a second start given its launcher's token focuses the window;
+    a second start without one marks it urgent, where the compositor hands out focus only for tokens."""
+    run = Program(program)
+    cover = subprocess.Popen([os.path.join(helpers, "cover_window")], env=dict(os.environ, QT_QPA_PLATFORM=platform),
+                             stderr=subprocess.DEVNULL)
+    try:
+        check(wait_for(run.visible), "the window shows")
+        covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                        "another program's window takes the focus")
+        # A launcher sets either (GNOME both, to the same token).
+        for variable in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"):
+            sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
+            covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                            f"{variable}: the other window has the focus")
+            token = subprocess.run([os.path.join(helpers, "activation_token")], capture_output=True, text=True,
+                                   check=True).stdout.strip()
+            second = Program(program, **{variable: token})
+            try:
+                check(second.exit_code() == 0, f"the second start with {variable} exits with exit code 0")
+            finally:
+                second.stop()
+            check(covered and wait_for(lambda: sway_windows.focused(run.process.pid)),
+                  f"{variable}: ... and the window has the focus")
+        # sway 1.7 draws a focus that an activation gave only with its next change of layout, and any command,
+        # even one that does nothing, makes one; the picture then waits for that frame.
+        sway_windows.command("nop")
+        time.sleep(0.2)
+        subprocess.run(["grim", os.path.join(output, "raised.png")], check=True)
+        sway_windows.command("[app_id=org.tarvikrc.Cover] focus")
+        sway_windows.command("focus_on_window_activation urgent")
+        covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
+                        "the other window has the focus again")
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
+        second = subprocess.run([program], env=dict(environment, QT_QPA_PLATFORM=platform), timeout=10)
+        check(second.returncode == 0, "the second start without a token exits with exit code 0")
+        check(covered and wait_for(lambda: sway_windows.urgent(run.process.pid)), "... and the window is urgent")
+    finally:
+        sway_windows.command("focus_on_window_activation smart")
+        cover.kill()
+        cover.wait()
+        run.stop()
+
+
+def case_raster_only(program, bus, check, output):
+    """Where the compositor draws the frame, the program loads no GL stack and says nothing about it."""
+    for lang, _, _ in LANGUAGES:
+        run = Program(program, lang=lang)
+        try:
+            if check(wait_for(run.visible), f"{lang}: the window shows"):
+                maps = open(f"/proc/{run.process.pid}/maps").read()
+                loaded = sorted({name for name in ("libEGL_mesa", "swrast_dri", "libLLVM") if name in maps})
+                check(not loaded, f"{lang}: no GL stack loaded {loaded}")
+                check(sway_windows.frame(run.process.pid) == "normal", f"{lang}: sway draws the title bar")
+                subprocess.run(["grim", os.path.join(output, f"window-{lang[:2]}.png")], check=True)
+                run.close_window()
+                check(run.exit_code() == 0, f"{lang}: closing the window ends the program with exit code 0")
+        finally:
+            run.stop()
+            released(bus)
+        check(run.error == "", f"{lang}: nothing on stderr")
+
+
 def main():
-    program, case, output = sys.argv[1:4]
+    global platform, windows, helpers
+    program, case, output, platform_name = sys.argv[1:5]
+    helpers = sys.argv[5] if len(sys.argv) > 5 else ""
+    platform, windows = PLATFORMS[platform_name]
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     check = Check()
     globals()[f"case_{case}"](program, dbus.SessionBus(), check, output)
