@@ -257,6 +257,8 @@ def case_signal_during_setup(program, bus, check, output):
         run = Program(program, UMOCKDEV_DIR=bed.root())
         try:
             check(wait_for(lambda: node.received() == ["00 01 07"]), f"{name}: the window takes the adapter")
+            # The adapter is taken before the window is mapped: wait for the window too.
+            check(wait_for(lambda: x11_windows.visible_windows(run.process.pid)), f"{name}: the window shows")
             window = x11_windows.visible_windows(run.process.pid)[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
             # From the first box along the focus chain: seven boxes, the channel, then "Einrichten...".
