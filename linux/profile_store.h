@@ -35,9 +35,9 @@ ProfileList LoadProfiles(const std::string& configPath);
 struct ProfileRefusal {
     enum class Kind { None, BadName, NoSuchProfile, Exists, InUse, NoSuchFile, Damaged, CannotRemove };
     Kind kind = Kind::None;
-    std::string name;    // the profile, or the file with NoSuchFile and Damaged
-    std::string detail;  // BadName: why; Damaged: the parser's line
-    int error = 0;       // CannotRemove: errno
+    std::string name = {};    // the profile, or the file with NoSuchFile and Damaged
+    std::string detail = {};  // BadName: why; Damaged: the parser's line
+    int error = 0;            // CannotRemove: errno
 
     explicit operator bool() const { return kind != Kind::None; }
 };
