@@ -16,6 +16,7 @@
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/profile_command.h"
+#include "cli/run_command.h"
 #include "cli/set_command.h"
 #include "cli/setup_command.h"
 #include "linux/config_file.h"
@@ -208,6 +209,23 @@ int RunCommandLine(int argc, char** argv) {
     ProfileArguments profile;
     CLI::App* profileCommand = AddProfileCommand(app, profile, fileShown);
 
+    RunRequest run;
+    CLI::App* runCommand = app.add_subcommand(
+        "run", "Run a game with a profile on the adapter, and put back the configuration saved before when it ends");
+    runCommand->add_option("--profile", run.profile, "The profile for the game; without it, the one in use")
+        ->check(ProfileName())
+        ->type_name("NAME");
+    runCommand->add_flag("--proton-hidraw", run.protonHidraw,
+                         "Add the adapter to PROTON_ENABLE_HIDRAW for the game alone, so that Proton shows it as HID");
+    runCommand->add_option("COMMAND", run.command, "The game and its arguments, after --, as in: -- %command%")
+        ->required();
+    runCommand->footer(
+        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; what was saved before is sent back once\n"
+        "the game has ended, by the last of the runs going on at once. Without an adapter the game starts\n"
+        "all the same; one plugged in while it runs gets the profile. Exits with the game's exit status\n"
+        "(128 + N for signal N), 127 when the command is not found, 126 when it cannot be run,\n"
+        "2 bad arguments.");
+
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 
     try {
@@ -240,6 +258,10 @@ int RunCommandLine(int argc, char** argv) {
         return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile, setupProfile); });
     }
     if (profileCommand->parsed()) return RunProfileCommand(*profileCommand, profile, configFile);
+    if (runCommand->parsed()) {
+        UniqueUdev context(udev_new());
+        return RunWithProfile(context.get(), configFile, run);
+    }
     std::cout << kUdevRuleText;
     return kExitDone;
 }
