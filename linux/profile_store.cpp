@@ -76,6 +76,23 @@ ProfileList ReadProfiles(const std::string& configPath) {
     return list;
 }
 
+// The profiles and the one named among them; `ended` is set when the call ends here, without it.
+struct Lookup {
+    ProfileList list;
+    const Profile* profile = nullptr;
+    std::optional<ProfileOutcome> ended = std::nullopt;
+};
+
+Lookup Look(const std::string& configPath, std::string_view name) {
+    Lookup lookup{LoadProfiles(configPath)};
+    if (lookup.list.error) {
+        lookup.ended = Failed(lookup.list.error);
+    } else if (lookup.profile = lookup.list.Find(name); !lookup.profile) {
+        lookup.ended = Refused(Refusal::NoSuchProfile, name);
+    }
+    return lookup;
+}
+
 ConfigChange TakeProfile(const core::SavedConfig& config) {
     return {.options = config.options,
             .reading = config.reading,
@@ -123,11 +140,9 @@ ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name,
 }
 
 ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) {
-    const ProfileList list = LoadProfiles(configPath);
-    if (list.error) return Failed(list.error);
-    const Profile* profile = list.Find(name);
-    if (!profile) return Refused(Refusal::NoSuchProfile, name);
-    const UpdatedConfig used = UpdateConfig(configPath, TakeProfile(profile->config));
+    const Lookup lookup = Look(configPath, name);
+    if (lookup.ended) return *lookup.ended;
+    const UpdatedConfig used = UpdateConfig(configPath, TakeProfile(lookup.profile->config));
     ProfileOutcome outcome;
     outcome.error = used.error;
     outcome.config = used.after;
@@ -136,10 +151,10 @@ ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) 
 
 ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to) {
     if (auto refused = BadName(to)) return *refused;
-    const ProfileList list = LoadProfiles(configPath);
-    if (list.error) return Failed(list.error);
-    const Profile* profile = list.Find(from);
-    if (!profile) return Refused(Refusal::NoSuchProfile, from);
+    const Lookup lookup = Look(configPath, from);
+    if (lookup.ended) return *lookup.ended;
+    const ProfileList& list = lookup.list;
+    const Profile* profile = lookup.profile;
     if (list.Find(to)) return Refused(Refusal::Exists, to);
     ProfileOutcome outcome;
     outcome.config = profile->config;
@@ -155,25 +170,23 @@ ProfileOutcome RenameProfile(const std::string& configPath, std::string_view fro
 }
 
 ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name) {
-    const ProfileList list = LoadProfiles(configPath);
-    if (list.error) return Failed(list.error);
-    const Profile* profile = list.Find(name);
-    if (!profile) return Refused(Refusal::NoSuchProfile, name);
-    if (list.inUse == name) return Refused(Refusal::InUse, name);
+    const Lookup lookup = Look(configPath, name);
+    if (lookup.ended) return *lookup.ended;
+    if (lookup.list.inUse == name) return Refused(Refusal::InUse, name);
     ProfileOutcome outcome;
-    outcome.config = profile->config;
-    if (::unlink(profile->file.c_str()) != 0) outcome.refusal = {Refusal::CannotRemove, profile->file, {}, errno};
+    outcome.config = lookup.profile->config;
+    if (::unlink(lookup.profile->file.c_str()) != 0) {
+        outcome.refusal = {Refusal::CannotRemove, lookup.profile->file, {}, errno};
+    }
     return outcome;
 }
 
 ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file) {
-    const ProfileList list = LoadProfiles(configPath);
-    if (list.error) return Failed(list.error);
-    const Profile* profile = list.Find(name);
-    if (!profile) return Refused(Refusal::NoSuchProfile, name);
+    const Lookup lookup = Look(configPath, name);
+    if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
-    outcome.config = profile->config;
-    outcome.error = WriteConfig(file, profile->config);
+    outcome.config = lookup.profile->config;
+    outcome.error = WriteConfig(file, outcome.config);
     return outcome;
 }
 
