@@ -3,19 +3,25 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/config_report.h"
 #include "core/option_names.h"
+#include "core/profile_name.h"
 #include "cli/apply_command.h"
 #include "cli/error_line.h"
 #include "cli/exit_codes.h"
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
+#include "cli/profile_command.h"
+#include "cli/run_command.h"
 #include "cli/set_command.h"
 #include "cli/setup_command.h"
 #include "linux/config_file.h"
+#include "linux/profile_path.h"
+#include "linux/profile_store.h"
 #include "linux/udev_handles.h"
 #include "linux/udev_rule_text.h"
 #include "cli/version.h"
@@ -60,10 +66,74 @@ ExitCode WithUdev(const auto& command) {
     return command(context.get());
 }
 
-// The usage of the subcommand being parsed when the arguments were refused, else of the command.
+// The usage of the innermost subcommand being parsed when the arguments were refused, else of the command.
 std::string FailingUsage(const CLI::App& app) {
-    for (const CLI::App* sub : app.get_subcommands()) return sub->help(app.get_name());
+    for (const CLI::App* sub : app.get_subcommands()) {
+        for (const CLI::App* inner : sub->get_subcommands()) return inner->help(app.get_name() + " " + sub->get_name());
+        return sub->help(app.get_name());
+    }
     return app.help();
+}
+
+// A profile name as the store takes it.
+CLI::Validator ProfileName() {
+    return CLI::Validator([](const std::string& name) { return core::ProfileNameProblem(name); }, "NAME");
+}
+
+struct ProfileArguments {
+    std::string name;
+    std::string other;  // rename's new name, export's file, import's file
+    std::optional<std::string> importAs;
+    std::string device;
+};
+
+CLI::App* AddProfileCommand(CLI::App& app, ProfileArguments& arguments, const std::string& fileShown) {
+    CLI::App* command = app.add_subcommand("profile", "Keep a named configuration for each radio and game");
+    command->require_subcommand(1);
+    const auto name = [&](CLI::App* sub, std::string& into, const char* what) {
+        sub->add_option("NAME", into, what)->required()->check(ProfileName());
+    };
+    command->add_subcommand("list", "List the profiles; * marks the one in use");
+    name(command->add_subcommand("show", "Print a profile as its file holds it"), arguments.name, "The profile");
+    name(command->add_subcommand("save", "Save the configuration in use as a profile, created or replaced"),
+         arguments.name, "The profile");
+    CLI::App* use = command->add_subcommand("use", "Send a profile to the adapter, when one is attached, and use it");
+    name(use, arguments.name, "The profile");
+    use->add_option("--device", arguments.device, "The adapter's hidraw node, when several are attached")
+        ->type_name("NODE");
+    CLI::App* rename = command->add_subcommand("rename", "Rename a profile; a name another one has is refused");
+    name(rename, arguments.name, "The profile");
+    name(rename, arguments.other, "Its new name");
+    name(command->add_subcommand("remove", "Remove a profile other than the one in use"), arguments.name,
+         "The profile");
+    CLI::App* exportCommand = command->add_subcommand("export", "Write a profile to a file");
+    name(exportCommand, arguments.name, "The profile");
+    exportCommand->add_option("FILE", arguments.other, "The file")->required();
+    CLI::App* importCommand =
+        command->add_subcommand("import", "Add a profile from a file that tarvik-rc wrote; a damaged one is refused");
+    importCommand->add_option("FILE", arguments.other, "The file")->required();
+    importCommand->add_option("NAME", arguments.importAs, "Its name; without one, the name the file gives, else its own")
+        ->check(ProfileName());
+    command->footer("Profiles are files in " + (fileShown.front() == '/' ? ProfilesFolder(fileShown) : fileShown) +
+                    ";\nthe configuration file names the one in use, and set, setup and tarvik-rc-gui save into it.\n"
+                    "Exit codes: 0 done, 1 a file could not be read or written, 2 bad arguments, 3 no adapter,\n"
+                    "4 several adapters, 5 permission denied, 6 the write failed, 7 sent but not saved,\n"
+                    "10 no such profile or file, 11 the name is taken, the profile is in use, or the file is damaged.");
+    return command;
+}
+
+ExitCode RunProfileCommand(const CLI::App& command, const ProfileArguments& arguments, const std::string& path) {
+    const auto got = [&](const char* name) { return command.got_subcommand(name); };
+    if (got("list")) return ListProfiles(path);
+    if (got("show")) return ShowProfile(path, arguments.name);
+    if (got("save")) return SaveProfileAs(path, arguments.name);
+    if (got("use")) {
+        return WithUdev([&](udev* context) { return UseProfileNamed(context, path, arguments.name, arguments.device); });
+    }
+    if (got("rename")) return RenameProfileNamed(path, arguments.name, arguments.other);
+    if (got("remove")) return RemoveProfileNamed(path, arguments.name);
+    if (got("export")) return ExportProfileNamed(path, arguments.name, arguments.other);
+    return ImportProfileFrom(path, arguments.other, arguments.importAs);
 }
 
 }  // namespace
@@ -108,6 +178,7 @@ int RunCommandLine(int argc, char** argv) {
         ->type_name("NODE");
 
     std::string setupDevice;
+    std::string setupProfile;
     std::string setupTarget(core::kSetupTargetNames[0]);
     CLI::App* setupCommand = app.add_subcommand(
         "setup", "Work out the options from moving each stick once when asked, send, check and save them");
@@ -120,6 +191,9 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember(Names(core::kSetupTargetNames)))
         ->type_name("rc|joystick")
         ->capture_default_str();
+    setupCommand->add_option("--profile", setupProfile, "Save the result into this profile, created when new, and use it")
+        ->check(ProfileName())
+        ->type_name("NAME");
     setupCommand->footer(
         "Starts from and saves in " + fileShown + ". Last, an optional step proposes the lowest channel\n"
         "from 5 on that you flip like a switch as the first button channel: Enter takes it, any other line,\n"
@@ -131,6 +205,26 @@ int RunCommandLine(int argc, char** argv) {
         "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
         "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"
         "129 SIGHUP).");
+
+    ProfileArguments profile;
+    CLI::App* profileCommand = AddProfileCommand(app, profile, fileShown);
+
+    RunRequest run;
+    CLI::App* runCommand = app.add_subcommand(
+        "run", "Run a game with a profile on the adapter, and put back the configuration saved before when it ends");
+    runCommand->add_option("--profile", run.profile, "The profile for the game; without it, the one in use")
+        ->check(ProfileName())
+        ->type_name("NAME");
+    runCommand->add_flag("--proton-hidraw", run.protonHidraw,
+                         "Add the adapter to PROTON_ENABLE_HIDRAW for the game alone, so that Proton shows it as HID");
+    runCommand->add_option("COMMAND", run.command, "The game and its arguments, after --, as in: -- %command%")
+        ->required();
+    runCommand->footer(
+        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; what was saved before is sent back once\n"
+        "the game has ended, by the last of the runs going on at once. Without an adapter the game starts\n"
+        "all the same; one plugged in while it runs gets the profile. Exits with the game's exit status\n"
+        "(128 + N for signal N), 127 when the command is not found, 126 when it cannot be run,\n"
+        "2 bad arguments.");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 
@@ -159,7 +253,14 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (setupCommand->parsed()) {
         const auto target = setupTarget == core::kSetupTargetNames[0] ? core::SetupTarget::Rc : core::SetupTarget::Joystick;
-        return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile); });
+        // The first use of profiles keeps what was saved before as the profile Default.
+        if (!setupProfile.empty()) LoadProfiles(configFile);
+        return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile, setupProfile); });
+    }
+    if (profileCommand->parsed()) return RunProfileCommand(*profileCommand, profile, configFile);
+    if (runCommand->parsed()) {
+        UniqueUdev context(udev_new());
+        return RunWithProfile(context.get(), configFile, run);
     }
     std::cout << kUdevRuleText;
     return kExitDone;

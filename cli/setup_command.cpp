@@ -65,8 +65,12 @@ private:
 
 class Setup {
 public:
-    Setup(udev* context, std::string device, core::SetupTarget target, std::string path)
-        : context_(context), device_(std::move(device)), target_(target), path_(std::move(path)) {}
+    Setup(udev* context, std::string device, core::SetupTarget target, std::string path, std::string profile)
+        : context_(context),
+          device_(std::move(device)),
+          target_(target),
+          path_(std::move(path)),
+          profile_(std::move(profile)) {}
 
     ExitCode Run() {
         const LoadedConfig loaded = LoadConfig(path_);
@@ -237,12 +241,13 @@ private:
         view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
                    core::OptionsSummary(done.options) + buttonsChanged);
         // Only what the setup found: a key changed meanwhile by the window or another command stays.
-        if (const ConfigError error = UpdateConfig(path_, {.options = done.options, .reading = done.reading}).error) {
+        const ConfigChange found{.options = done.options, .reading = done.reading, .target = target_, .profile = profile_};
+        if (const ConfigError error = UpdateConfig(path_, found).error) {
             exit_ = ErrorLine(kExitNotSaved,
                               "the adapter is set, but the configuration is not saved: " + ConfigErrorText(error));
             return;
         }
-        view_.Line("saved to " + path_);
+        view_.Line(profile_.empty() ? "saved to " + path_ : "saved to " + path_ + " and the profile " + profile_);
         exit_ = kExitDone;
     }
 
@@ -280,6 +285,7 @@ private:
     const std::string device_;
     const core::SetupTarget target_;
     const std::string path_;
+    const std::string profile_;
     core::SavedConfig saved_;
     const Adapter* adapter_ = nullptr;
     core::SetupSequence* sequence_ = nullptr;
@@ -293,8 +299,9 @@ private:
 
 }  // namespace
 
-ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target, const std::string& path) {
-    return Setup(context, device, target, path).Run();
+ExitCode RunSetup(udev* context, const std::string& device, core::SetupTarget target, const std::string& path,
+                  const std::string& profile) {
+    return Setup(context, device, target, path, profile).Run();
 }
 
 }  // namespace tarvik

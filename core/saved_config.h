@@ -7,6 +7,7 @@
 
 #include "core/adapter_reading.h"
 #include "core/config_report.h"
+#include "core/setup_target.h"
 
 namespace core {
 
@@ -21,6 +22,10 @@ struct SavedConfig {
     std::optional<AdapterReading> reading = std::nullopt;
     // Which transmitter the desktop's setup draws: Mode 1 (throttle on the right stick) or Mode 2.
     int stickMode = kStickModeDefault;
+    // What the last guided setup made the game see; none before one has run.
+    std::optional<SetupTarget> target = std::nullopt;
+    // In the main file the profile in use, in a profile's file its own name; empty before profiles are used.
+    std::string profile;
 
     bool operator==(const SavedConfig&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/option_names.h"
+#include "core/profile_name.h"
 
 namespace core {
 
@@ -108,6 +109,29 @@ std::string ParseStickMode(std::string_view value, SavedConfig& config) {
     return {};
 }
 
+std::string FormatTarget(const SavedConfig& config) {
+    return config.target ? std::string(kSetupTargetNames[config.target == SetupTarget::Rc ? 0 : 1]) : std::string();
+}
+
+// Blank while no setup has run.
+std::string ParseTarget(std::string_view value, SavedConfig& config) {
+    config.target = std::nullopt;
+    if (value.empty()) return {};
+    if (value == kSetupTargetNames[0]) config.target = SetupTarget::Rc;
+    if (value == kSetupTargetNames[1]) config.target = SetupTarget::Joystick;
+    return config.target ? std::string() : Quoted(value) + " is not one of " + OneOf(kSetupTargetNames);
+}
+
+std::string FormatProfile(const SavedConfig& config) { return config.profile; }
+
+std::string ParseProfile(std::string_view value, SavedConfig& config) {
+    config.profile.clear();
+    if (value.empty()) return {};
+    if (std::string problem = ProfileNameProblem(value); !problem.empty()) return problem;
+    config.profile = value;
+    return {};
+}
+
 constexpr SavedKey kKeys[] = {
     {"invert", FormatNames<kInvertedAxisNames, 0>, ParseNames<kInvertedAxisNames, 0>},
     {"swap", FormatNames<kSwapNames, kFirstSwapBit>, ParseNames<kSwapNames, kFirstSwapBit>},
@@ -115,6 +139,8 @@ constexpr SavedKey kKeys[] = {
     {"send-on-plug", FormatSendOnTake, ParseSendOnTake},
     {"adapter-reading", FormatReading, ParseReading},
     {"stick-mode", FormatStickMode, ParseStickMode},
+    {"target", FormatTarget, ParseTarget},
+    {"profile", FormatProfile, ParseProfile},
 };
 
 }  // namespace

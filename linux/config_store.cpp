@@ -1,5 +1,7 @@
 #include "linux/config_store.h"
 
+#include "linux/profile_path.h"
+
 namespace tarvik {
 
 void ConfigChange::ApplyTo(core::SavedConfig& config) const {
@@ -7,6 +9,8 @@ void ConfigChange::ApplyTo(core::SavedConfig& config) const {
     if (sendOnTake) config.sendOnTake = *sendOnTake;
     if (reading) config.reading = *reading;
     if (stickMode) config.stickMode = *stickMode;
+    if (target) config.target = *target;
+    if (!profile.empty()) config.profile = profile;
 }
 
 UpdatedConfig UpdateConfig(const std::string& path, const ConfigChange& change) {
@@ -15,6 +19,9 @@ UpdatedConfig UpdateConfig(const std::string& path, const ConfigChange& change) 
     updated.after = updated.before.config;
     change.ApplyTo(updated.after);
     updated.error = WriteConfig(path, updated.after);
+    if (!updated.error && !updated.after.profile.empty()) {
+        updated.error = WriteConfig(ProfilePath(path, updated.after.profile), updated.after);
+    }
     return updated;
 }
 

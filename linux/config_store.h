@@ -14,8 +14,10 @@ struct ConfigChange {
     std::optional<bool> sendOnTake = std::nullopt;
     std::optional<std::optional<core::AdapterReading>> reading = std::nullopt;
     std::optional<int> stickMode = std::nullopt;
+    std::optional<std::optional<core::SetupTarget>> target = std::nullopt;
+    std::string profile = {};  // the profile in use from now on; empty keeps the one in use
 
-    bool Empty() const { return !options && !sendOnTake && !reading && !stickMode; }
+    bool Empty() const { return !options && !sendOnTake && !reading && !stickMode && !target && profile.empty(); }
     void ApplyTo(core::SavedConfig& config) const;
 };
 
@@ -26,7 +28,8 @@ struct UpdatedConfig {
 };
 
 // Reads the file as it is now, changes only the keys given and writes it back. A damaged file is replaced: the keys not
-// given take their design values.
+// given take their design values. When a profile is in use, its file is written with the same configuration, so that
+// what set, setup and the window change goes into it.
 UpdatedConfig UpdateConfig(const std::string& path, const ConfigChange& change);
 
 }  // namespace tarvik

@@ -1,11 +1,13 @@
 // Parses the fuzzer's bytes as a saved configuration and checks what both programs rely on: a refused text
-// gives the design state and one line, and whatever is taken formats to a text that reads back the same.
+// gives the design state and one line, and whatever is taken formats to a text that reads back the same; a profile
+// name it takes gives a file name that stays in the profiles folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "core/profile_name.h"
 #include "core/saved_config.h"
 
 namespace {
@@ -37,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const int channel = static_cast<int>(parsed.config.options.firstButtonChannel);
     EXPECT(channel == parsed.config.options.firstButtonChannel);
     EXPECT(channel >= core::kFirstButtonChannelMin && channel <= core::kFirstButtonChannelMax);
+
+    if (!parsed.config.profile.empty()) {
+        const std::string file = core::ProfileFileName(parsed.config.profile);
+        EXPECT(!file.empty() && file.front() != '.');
+        EXPECT(file.find('/') == std::string::npos && file.find('\0') == std::string::npos);
+        EXPECT(file.size() <= core::kProfileFileNameMaxBytes);
+    }
 
     const std::string formatted = core::FormatSavedConfig(parsed.config);
     const core::ParsedConfig again = core::ParseSavedConfig(formatted);

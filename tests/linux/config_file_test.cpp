@@ -294,34 +294,34 @@ TEST(ConfigStore, AnUpdateChangesOnlyTheKeysGivenOverTheFileAsItIsNow) {
         core::SavedConfig expected;
     } cases[] = {
         {"options",
-         {.options = ticked},
+         tarvik::ConfigChange{.options = ticked},
          [&] {
              auto c = other;
              c.options = ticked;
              return c;
          }()},
         {"send on take",
-         {.sendOnTake = true},
+         tarvik::ConfigChange{.sendOnTake = true},
          [&] {
              auto c = other;
              c.sendOnTake = true;
              return c;
          }()},
         {"reading forgotten",
-         {.reading = std::optional<core::AdapterReading>{}},
+         tarvik::ConfigChange{.reading = std::optional<core::AdapterReading>{}},
          [&] {
              auto c = other;
              c.reading.reset();
              return c;
          }()},
         {"stick mode",
-         {.stickMode = 2},
+         tarvik::ConfigChange{.stickMode = 2},
          [&] {
              auto c = other;
              c.stickMode = 2;
              return c;
          }()},
-        {"nothing", {}, other},
+        {"nothing", tarvik::ConfigChange{}, other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,7 +23,8 @@ std::string Saved(const std::string& invert, const std::string& swap, int button
         return std::string(key) + (value.empty() ? " =" : " = " + value) + "\n";
     };
     return kFirst + line("invert", invert) + line("swap", swap) + line("buttons-from", std::to_string(buttonsFrom)) +
-           line("send-on-plug", sendOnPlug) + line("adapter-reading", "") + line("stick-mode", "2");
+           line("send-on-plug", sendOnPlug) + line("adapter-reading", "") + line("stick-mode", "2") +
+           line("target", "") + line("profile", "");
 }
 
 void MakeFolderFor(const std::string& file) {

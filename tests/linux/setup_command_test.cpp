@@ -429,3 +429,31 @@ TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupCommand, SavesIntoTheProfileNamedAndKeepsWhatWasSavedBeforeAsDefault) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis,
+                                  {.options = {"--target", "joystick", "--profile", "Liftoff / Quad"}});
+    EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 40 07", "00 40 06", "00 40 07"}));
+    EXPECT_EQ(run.lines.back(), "saved to " + home.ConfigFile() + " and the profile Liftoff / Quad");
+
+    const std::string profiles = std::filesystem::path(home.ConfigFile()).parent_path() / "profiles";
+    const core::ParsedConfig quad = core::ParseSavedConfig(ReadFile(profiles + "/Liftoff %2F Quad"));
+    EXPECT_EQ(quad.problem, "");
+    EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(quad.config.options)), "00 40 07");
+    EXPECT_EQ(quad.config.target, core::SetupTarget::Joystick);
+    EXPECT_EQ(quad.config.reading, kPairLastAxis);
+    EXPECT_EQ(quad.config.profile, "Liftoff / Quad");
+    EXPECT_EQ(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config, quad.config);
+    const core::ParsedConfig before = core::ParseSavedConfig(ReadFile(profiles + "/Default"));
+    EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(before.config.options)), "00 01 07");
+    EXPECT_EQ(before.config.target, std::nullopt);
+}
+
+}  // namespace

@@ -9,8 +9,9 @@ namespace {
 constexpr bool o = false, X = true;
 
 core::SavedConfig Config(std::array<bool, 8> options, double channel, bool sendOnTake = true,
-                         std::optional<core::AdapterReading> reading = std::nullopt, int stickMode = 2) {
-    return {{options, channel}, sendOnTake, reading, stickMode};
+                         std::optional<core::AdapterReading> reading = std::nullopt, int stickMode = 2,
+                         std::optional<core::SetupTarget> target = std::nullopt, std::string profile = {}) {
+    return {{options, channel}, sendOnTake, reading, stickMode, target, std::move(profile)};
 }
 
 constexpr core::AdapterReading kPairFirstChannel{core::SwapOrder::PairThenSingles, core::InvertSide::InputChannel};
@@ -23,16 +24,20 @@ TEST(SavedConfig, FormatsEveryKeyUnderTheFirstLine) {
         core::SavedConfig config;
         std::string text;
     } cases[] = {
-        {"design state", {},
-         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
+        {"design state", core::SavedConfig(),
+         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
         {"all set, 3, not sent", Config({X, X, X, X, X, X, X, X}, 3, false),
-         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading =\nstick-mode = 2\n"},
+         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
         {"Y and the pair swap, 5", Config({o, X, o, o, o, o, o, X}, 5),
-         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
+         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
         {"rX, 3-4, channel written as it is sent", Config({o, o, o, X, o, o, X, o}, 9.75),
-         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"},
+         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
         {"the reading a setup confirmed", Config({o, o, o, o, o, X, o, X}, 12, true, kPairFirstChannel),
-         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = pair-first+channel\nstick-mode = 2\n"},
+         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = pair-first+channel\nstick-mode = 2\ntarget =\nprofile =\n"},
+        {"a profile a setup made for a joystick game",
+         Config({o, X, o, o, o, o, o, o}, 12, true, std::nullopt, 2, core::SetupTarget::Joystick, "Liftoff / Quad \u2708"),
+         kFirst + "invert = y\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"
+                  "target = joystick\nprofile = Liftoff / Quad \u2708\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +136,10 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
          "line 2: adapter-reading: \"Pair-Last+Axis\" is not one of pair-last+axis, pair-last+channel, "
          "pair-first+axis, pair-first+channel"},
         {"stick mode other than 1 or 2", kFirst + "stick-mode = 3\n", "line 2: stick-mode: \"3\" is neither 1 nor 2"},
+        {"unknown target", kFirst + "target = gamepad\n", "line 2: target: \"gamepad\" is not one of rc, joystick"},
+        {"profile name too long", kFirst + "profile = " + std::string(65, 'p') + "\n",
+         "line 2: profile: a profile name has at most 64 characters, not 65"},
+        {"profile name with a tab", kFirst + "profile = a\tb\n", "line 2: profile: a profile name is printable UTF-8 text"},
         {"value after a good one", kFirst + "invert = y\nswap = 1-2 # mine\n",
          "line 3: swap: \"1-2 # mine\" is not one of 1-2, 3-4, 12-34"},
     };

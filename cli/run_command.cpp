@@ -1,0 +1,117 @@
+#include "cli/run_command.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "cli/error_line.h"
+#include "cli/options_write.h"
+#include "core/adapter_match.h"
+#include "linux/adapter_monitor.h"
+#include "linux/profile_store.h"
+#include "linux/run_state.h"
+#include "linux/unique_fd.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCHLD};
+
+// The adapter as Proton's PROTON_ENABLE_HIDRAW names a device, joined to what the variable holds already.
+std::string ProtonHidraw() {
+    char ids[32];
+    std::snprintf(ids, sizeof ids, "0x%04X/0x%04X", core::kAdapterVendorId, core::kAdapterProductId);
+    const char* given = std::getenv("PROTON_ENABLE_HIDRAW");
+    return given && given[0] != '\0' ? std::string(given) + "," + ids : std::string(ids);
+}
+
+// Every attached adapter takes the options; a refusal is the one line WriteOptionsTo says. False when none is there.
+bool SendToAttached(udev* context, const core::AdapterOptions& options) {
+    if (!context) return false;
+    const Discovery found = FindAdapters(context);
+    for (const Adapter& adapter : found.adapters) WriteOptionsTo(adapter.node, options);
+    return !found.adapters.empty();
+}
+
+// The options the game gets: the profile named, else the one in use; nothing when the name is none of them.
+std::optional<core::SavedConfig> ForTheGame(const std::string& path, const std::string& profile) {
+    if (profile.empty()) return LoadConfig(path).config;
+    const ProfileList list = LoadProfiles(path);
+    for (const ConfigError& error : list.damaged) StderrLine(ConfigErrorText(error) + "; skipped");
+    if (const Profile* found = list.Find(profile)) return found->config;
+    StderrLine("no profile \"" + profile + "\"; the adapter keeps what it has");
+    return std::nullopt;
+}
+
+int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status); }
+
+[[noreturn]] void Exec(const RunRequest& request, const sigset_t& unblocked) {
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+    if (request.protonHidraw) ::setenv("PROTON_ENABLE_HIDRAW", ProtonHidraw().c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : request.command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    const int error = errno;
+    StderrLine("cannot run " + request.command.front() + ": " + std::strerror(error));
+    ::_exit(error == ENOENT ? 127 : 126);
+}
+
+}  // namespace
+
+int RunWithProfile(udev* context, const std::string& path, const RunRequest& request) {
+    // Watching starts before the adapter is looked for, so that one plugged in between is not missed.
+    AdapterMonitor monitor(context);
+    const std::optional<core::SavedConfig> game = ForTheGame(path, request.profile);
+    RunState::Begin(LoadConfig(path).config);
+    if (game && !SendToAttached(context, game->options)) {
+        StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
+    }
+
+    sigset_t handled, unblocked;
+    ::sigemptyset(&handled);
+    for (const int signal : kSignals) ::sigaddset(&handled, signal);
+    ::sigprocmask(SIG_BLOCK, &handled, &unblocked);
+    const UniqueFd signals(::signalfd(-1, &handled, SFD_CLOEXEC));
+
+    const pid_t child = ::fork();
+    if (child == 0) Exec(request, unblocked);
+    int status = 0;
+    if (child < 0) {
+        StderrLine(std::string("cannot start the command: ") + std::strerror(errno));
+        status = 1 << 8;
+    }
+    while (child > 0) {
+        pollfd watched[2] = {{signals.Get(), POLLIN, 0}, {monitor.Valid() ? monitor.Fd() : -1, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
+        if (watched[1].revents & POLLIN) {
+            const AdapterEvent event = monitor.Receive();
+            if (game && event.kind == AdapterEvent::Kind::AdapterAdded)
+                WriteOptionsTo(event.adapter->node, game->options);
+        }
+        if (!(watched[0].revents & POLLIN)) continue;
+        signalfd_siginfo info{};
+        if (::read(signals.Get(), &info, sizeof info) != sizeof info) continue;
+        if (info.ssi_signo == SIGCHLD) {
+            if (::waitpid(child, &status, WNOHANG) == child) break;
+            continue;
+        }
+        // A key at the terminal reaches the whole foreground group, the game with it; only a signal sent to this
+        // process alone is passed on.
+        if (info.ssi_code != SI_KERNEL) ::kill(child, static_cast<int>(info.ssi_signo));
+    }
+
+    if (const std::optional<core::SavedConfig> before = RunState::End()) SendToAttached(context, before->options);
+    return ExitStatus(status);
+}
+
+}  // namespace tarvik

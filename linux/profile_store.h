@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/saved_config.h"
+#include "linux/config_file.h"
+#include "linux/config_store.h"
+
+namespace tarvik {
+
+struct Profile {
+    std::string name;
+    std::string file;          // the file it was read from
+    core::SavedConfig config;  // its `profile` is `name`
+};
+
+struct ProfileList {
+    std::vector<Profile> profiles;     // by name, byte order
+    std::vector<ConfigError> damaged;  // one for each file that was skipped
+    std::string inUse;                 // the profile the main file names; empty when none
+    ConfigError error;                 // the folder could not be read, or the first use could not be saved
+
+    const Profile* Find(std::string_view name) const;
+};
+
+// The profiles in the folder beside `configPath`. On first use, when the folder holds no profile, the configuration
+// the main file holds becomes the profile core::kDefaultProfileName and the one in use; a damaged main file is left
+// for the command that replaces it.
+ProfileList LoadProfiles(const std::string& configPath);
+
+// Why a change to the profiles was not made; each program words it.
+struct ProfileRefusal {
+    enum class Kind { None, BadName, NoSuchProfile, Exists, InUse, NoSuchFile, Damaged, CannotRemove };
+    Kind kind = Kind::None;
+    std::string name = {};    // the profile, or the file with NoSuchFile and Damaged
+    std::string detail = {};  // BadName: why; Damaged: the parser's line
+    int error = 0;            // CannotRemove: errno
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+struct ProfileOutcome {
+    ProfileRefusal refusal;
+    ConfigError error;         // the system refused a read or a write
+    core::SavedConfig config;  // the profile as it is now
+};
+
+// Creates the profile `name`, or replaces the one of that name, with `config`.
+ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name, core::SavedConfig config);
+// Makes `name` the profile in use: the main file takes its configuration, but keeps whether it is sent on a plug.
+ProfileOutcome UseProfile(const std::string& configPath, std::string_view name);
+// Refuses a new name that another profile has.
+ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to);
+// Refuses the profile in use.
+ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name);
+ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file);
+// Reads `file` with the parser of every saved file and refuses a damaged one. Without `name` the profile takes the name
+// the file gives, else the file's own name; an existing profile of that name is not replaced.
+ProfileOutcome ImportProfile(const std::string& configPath, const std::string& file,
+                             const std::optional<std::string>& name);
+
+}  // namespace tarvik

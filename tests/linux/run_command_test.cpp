@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adapter_descriptors.h"
+#include "command_process.h"
+#include "scratch.h"
+#include "testbed.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Saved before: invert x, buttons from 7 (00 01 07), the profile Default in use; Liftoff: invert y, swap 3-4,
+// buttons from 5 (00 42 05); Plane: swap 1-2 (00 20 0C).
+const std::string kBefore = Bytes({0x00, 0x01, 0x07});
+const std::string kLiftoff = Bytes({0x00, 0x42, 0x05});
+const std::string kPlane = Bytes({0x00, 0x20, 0x0C});
+
+// The saved files, and a runtime folder of the test's own for the runs' shared state.
+struct Saved {
+    Saved() {
+        const std::string folder = std::filesystem::path(home.ConfigFile()).parent_path();
+        std::filesystem::create_directories(folder + "/profiles");
+        const std::string before = "# tarvik-rc configuration\ninvert = x\nbuttons-from = 7\nprofile = Default\n";
+        WriteFile(home.ConfigFile(), before);
+        WriteFile(folder + "/profiles/Default", before);
+        WriteFile(folder + "/profiles/Liftoff",
+                  "# tarvik-rc configuration\ninvert = y\nswap = 3-4\nbuttons-from = 5\n");
+        WriteFile(folder + "/profiles/Plane", "# tarvik-rc configuration\nswap = 1-2\n");
+    }
+
+    ScratchConfigHome home;
+    ScratchFolder runtime;
+    EnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.Path()};
+    ScratchFolder games;
+};
+
+struct GameRecord {
+    std::string pid;
+    std::string protonHidraw;
+    std::vector<std::string> arguments;
+};
+
+// What the fake game wrote down when it started; nothing when it has not started within a while.
+std::optional<GameRecord> WaitForGame(const std::string& record) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(record);
+    GameRecord game;
+    if (!std::getline(in, game.pid) || !std::getline(in, game.protonHidraw)) return std::nullopt;
+    for (std::string line; std::getline(in, line);) game.arguments.push_back(line);
+    return game;
+}
+
+std::vector<std::string> RunArguments(const std::vector<std::string>& options, const std::string& record,
+                                      const std::string& ending, const std::vector<std::string>& gameArguments = {}) {
+    std::vector<std::string> arguments = {"run"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"--", FAKE_GAME_BINARY, record, ending});
+    arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
+    return arguments;
+}
+
+TEST(RunCommand, TheProfileIsOnTheAdapterWhileTheGameRunsAndTheSavedOneAfter) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string record = saved.games.Path() + "/game";
+    RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"), Streams::OutputAndErrors);
+
+    const std::optional<GameRecord> game = WaitForGame(record);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+    run.Signal(SIGTERM);
+    // run passed the signal on and ends as the game did.
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(::kill(std::stoi(game->pid), 0), -1);
+    EXPECT_EQ(ReadArrived(node, 4), kBefore);
+    EXPECT_EQ(run.NextLine(std::chrono::milliseconds(100)), "<no line>");
+}
+
+TEST(RunCommand, PassesTheArgumentsUntouchedAndTheExitCodeThrough) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string ending;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string sent;
+    } cases[] = {
+        {"the profile in use", {}, "0", {}, 0, kBefore},
+        {"a profile, a code",
+         {"--profile", "Liftoff"},
+         "3",
+         {"-windowed", "two words", "--", "%command%", "*"},
+         3,
+         kLiftoff},
+        {"another", {"--profile", "Plane"}, "255", {"-screen-fullscreen 0"}, 255, kPlane},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = saved.games.Path() + "/" + c.name;
+        const CommandResult result = RunTarvik(RunArguments(c.options, record, c.ending, c.arguments));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::optional<GameRecord> game = WaitForGame(record);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->arguments, c.arguments);
+        EXPECT_EQ(game->protonHidraw, "(unset)");
+        EXPECT_EQ(ReadArrived(node, 7), c.sent + kBefore);
+    }
+    const CommandResult missing = RunTarvik({"run", "--", saved.games.Path() + "/no-such-game"});
+    EXPECT_EQ(missing.exitCode, 127);
+    EXPECT_EQ(missing.err,
+              "tarvik-rc: cannot run " + saved.games.Path() + "/no-such-game: No such file or directory\n");
+}
+
+TEST(RunCommand, ProtonHidrawAddsOnlyTheAdaptersIdsForTheGame) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        bool flag;
+        std::string seen;
+    } cases[] = {
+        {"unset", std::nullopt, true, "0x07C0/0x1110"},
+        {"empty", "", true, "0x07C0/0x1110"},
+        {"another device already", "0x046D/0xC21D", true, "0x046D/0xC21D,0x07C0/0x1110"},
+        {"without the option", "0x046D/0xC21D", false, "0x046D/0xC21D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EnvironmentVariable variable("PROTON_ENABLE_HIDRAW", c.before);
+        const std::string record = saved.games.Path() + "/" + c.name;
+        const std::vector<std::string> options =
+            c.flag ? std::vector<std::string>{"--proton-hidraw"} : std::vector<std::string>{};
+        EXPECT_EQ(RunTarvik(RunArguments(options, record, "0")).exitCode, 0);
+        const std::optional<GameRecord> game = WaitForGame(record);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->protonHidraw, c.seen);
+    }
+}
+
+TEST(RunCommand, WithoutAnAdapterTheGameStartsAndOnePluggedInMeanwhileGetsTheProfile) {
+    const Saved saved;
+    Testbed bed;
+    const std::string record = saved.games.Path() + "/game";
+    RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"), Streams::OutputAndErrors);
+    EXPECT_EQ(run.NextLine(),
+              "tarvik-rc: no adapter attached; the game starts, and an adapter plugged in meanwhile gets its "
+              "configuration");
+    ASSERT_TRUE(WaitForGame(record));
+
+    // The testbed sends the add event as the kernel does at a plug.
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(node, 4), kBefore);
+}
+
+TEST(RunCommand, OfTwoOverlappingRunsTheLastToEndRestoresWhatWasThereBeforeTheFirst) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string first = saved.games.Path() + "/first";
+    const std::string second = saved.games.Path() + "/second";
+    RunningTarvik liftoff(RunArguments({"--profile", "Liftoff"}, first, "wait"));
+    ASSERT_TRUE(WaitForGame(first));
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+    RunningTarvik plane(RunArguments({"--profile", "Plane"}, second, "wait"));
+    ASSERT_TRUE(WaitForGame(second));
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+
+    liftoff.Signal(SIGTERM);
+    EXPECT_EQ(liftoff.Wait(), 128 + SIGTERM);
+    // The plane game still runs, with its profile.
+    EXPECT_EQ(ReadArrived(node, 4), "");
+    plane.Signal(SIGHUP);
+    EXPECT_EQ(plane.Wait(), 128 + SIGHUP);
+    EXPECT_EQ(ReadArrived(node, 4), kBefore);
+}
+
+}  // namespace
