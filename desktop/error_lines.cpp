@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "linux/profile_store.h"
+
 namespace {
 
 struct ErrorName {
@@ -85,6 +87,43 @@ QString ConfigErrorLine(const tarvik::ConfigError& error) {
                        "mit Dateien; ihn verschieben, "
                        "dann speichert die nächste Änderung")
                 .arg(path);
+    }
+    return {};
+}
+
+QString SkippedProfileLine(const tarvik::ConfigError& error) {
+    if (error.kind != tarvik::ConfigError::Kind::Damaged) return ConfigErrorLine(error);
+    return QCoreApplication::translate("ProfileError", "%1: kein gültiges Profil, übersprungen")
+        .arg(QString::fromStdString(error.path));
+}
+
+QString ProfileRefusalLine(const tarvik::ProfileRefusal& refusal) {
+    using Kind = tarvik::ProfileRefusal::Kind;
+    const QString name = QString::fromStdString(refusal.name);
+    const auto line = [](const char* german) { return QCoreApplication::translate("ProfileError", german); };
+    switch (refusal.kind) {
+        case Kind::None:
+            return {};
+        case Kind::BadName:
+            // The store's reason is the command's English, as the parser's lines are.
+            return line(QT_TRANSLATE_NOOP("ProfileError", "„%1“ kann kein Profil heißen: %2"))
+                .arg(name, QString::fromStdString(refusal.detail));
+        case Kind::NoSuchProfile:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "Kein Profil „%1“")).arg(name);
+        case Kind::Exists:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "Ein Profil „%1“ gibt es schon")).arg(name);
+        case Kind::InUse:
+            return line(QT_TRANSLATE_NOOP("ProfileError",
+                                          "Das Profil „%1“ ist in Gebrauch und bleibt; erst ein anderes wählen"))
+                .arg(name);
+        case Kind::NoSuchFile:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "%1: Datei nicht vorhanden")).arg(name);
+        case Kind::Damaged:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "%1: keine gültige tarvik-rc-Konfiguration: %2"))
+                .arg(name, QString::fromStdString(refusal.detail));
+        case Kind::CannotRemove:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "%1: nicht löschbar: %2"))
+                .arg(name, SystemErrorText(refusal.error));
     }
     return {};
 }

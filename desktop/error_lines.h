@@ -12,3 +12,13 @@ QString SystemErrorText(int error);
 
 // The status line for a configuration file that could not be read or saved.
 QString ConfigErrorLine(const tarvik::ConfigError& error);
+
+namespace tarvik {
+struct ProfileRefusal;
+}
+
+// The status line for a profile file that was skipped: damaged, or naming a profile another file holds.
+QString SkippedProfileLine(const tarvik::ConfigError& error);
+
+// The status line for a change to the profiles that the store refused.
+QString ProfileRefusalLine(const tarvik::ProfileRefusal& refusal);

@@ -18,10 +18,12 @@
 #include "desktop/channel_view.h"
 #include "desktop/error_lines.h"
 #include "desktop/main_window_design.h"
+#include "desktop/profile_bar.h"
 #include "desktop/setup_dialog.h"
 #include "desktop/translation.h"
 #include "linux/adapter_name.h"
 #include "linux/config_file.h"
+#include "linux/profile_path.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tarvik RC"));
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    profiles_ = new ProfileBar(this);
+    profiles_->setObjectName(QStringLiteral("Profiles"));
+    column->addWidget(profiles_);
+    column->addWidget(NewRule(this));
 
     for (std::size_t bit = 0; bit < optionBoxes_.size(); ++bit) {
         const auto& box = design::kOptionBoxes[bit];
@@ -130,8 +136,70 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
         ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
     });
+    ConnectProfiles();
     session_->Start();
-    if (!configProblem_.isEmpty()) ShowStatus(configProblem_);
+    QStringList problems;
+    for (const QString& line : {configProblem_, skippedLine_}) {
+        if (!line.isEmpty()) problems << line;
+    }
+    if (!problems.isEmpty()) ShowStatus(problems.join(QLatin1Char('\n')));
+}
+
+void MainWindow::ConnectProfiles() {
+    connect(profiles_, &ProfileBar::useRequested, this, &MainWindow::ChooseProfile);
+    // A new profile starts as what the window shows, and is the one in use from then on.
+    connect(profiles_, &ProfileBar::createRequested, this, [this](const QString& name) {
+        Save();
+        if (!Refused(tarvik::SaveProfile(configFile_, name.toStdString(), config_))) ChooseProfile(name);
+    });
+    connect(profiles_, &ProfileBar::renameRequested, this, [this](const QString& from, const QString& to) {
+        Save();
+        Refused(tarvik::RenameProfile(configFile_, from.toStdString(), to.toStdString()));
+        Follow();
+    });
+    connect(profiles_, &ProfileBar::removeRequested, this, [this](const QString& name) {
+        if (!Refused(tarvik::RemoveProfile(configFile_, name.toStdString()))) {
+            ShowStatus(tr("Profil „%1“ gelöscht").arg(name));
+        }
+        Follow();
+    });
+    connect(profiles_, &ProfileBar::exportRequested, this, [this](const QString& name, const QString& file) {
+        Save();
+        if (!Refused(tarvik::ExportProfile(configFile_, name.toStdString(), file.toStdString()))) {
+            ShowStatus(tr("Profil „%1“ nach %2 exportiert").arg(name, file));
+        }
+    });
+    connect(profiles_, &ProfileBar::importRequested, this, [this](const QString& file) {
+        const tarvik::ProfileOutcome imported = tarvik::ImportProfile(configFile_, file.toStdString(), std::nullopt);
+        if (!Refused(imported)) {
+            ShowStatus(tr("%1 als Profil „%2“ importiert").arg(file, QString::fromStdString(imported.config.profile)));
+        }
+        Follow();
+    });
+}
+
+bool MainWindow::Refused(const tarvik::ProfileOutcome& outcome) {
+    if (outcome.error) {
+        ShowStatus(ConfigErrorLine(outcome.error));
+        return true;
+    }
+    if (outcome.refusal) {
+        ShowStatus(ProfileRefusalLine(outcome.refusal));
+        return true;
+    }
+    return false;
+}
+
+// What is not saved yet goes into the profile it was made in, before the other one is taken.
+void MainWindow::ChooseProfile(const QString& name) {
+    Save();
+    if (Refused(tarvik::UseProfile(configFile_, name.toStdString()))) {
+        Follow();
+        return;
+    }
+    Follow();
+    session_->Send(config_.options);
+    if (held_) ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
 }
 
 MainWindow::~MainWindow() { Save(); }
@@ -149,6 +217,33 @@ void MainWindow::Follow() {
         if (!problem.isEmpty()) ShowStatus(problem);
     }
     if (shown != config_) Show(shown);
+    if (loaded.found) FollowProfiles();
+}
+
+// Before the main file exists there is nothing to make the first profile of; the first save makes it.
+void MainWindow::FollowProfiles() {
+    const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+    QStringList skipped;
+    for (const tarvik::ConfigError& damaged : list.damaged) {
+        const QString file = QString::fromStdString(damaged.path);
+        if (!skippedFiles_.contains(file)) {
+            skippedFiles_.insert(file);
+            skipped << SkippedProfileLine(damaged);
+        }
+    }
+    if (list.error) skipped << ConfigErrorLine(list.error);
+    if (!skipped.isEmpty()) {
+        skippedLine_ = skipped.join(QLatin1Char('\n'));
+        ShowStatus(skippedLine_);
+    }
+    QStringList names;
+    for (const tarvik::Profile& profile : list.profiles) names << QString::fromStdString(profile.name);
+    const QString inUse = QString::fromStdString(list.inUse);
+    if (names == profileNames_ && inUse == profileInUse_) return;
+    profileNames_ = names;
+    profileInUse_ = inUse;
+    profiles_->Show(names, inUse);
+    emit profilesChanged(names, inUse);
 }
 
 void MainWindow::Show(const core::SavedConfig& config) {
@@ -158,8 +253,8 @@ void MainWindow::Show(const core::SavedConfig& config) {
     sendOnPlug_->setChecked(config_.sendOnTake);
 }
 
-// The file's folder and the folder of the file its links name; a folder not made yet is watched through the nearest one
-// that is.
+// The file's folder, the folder of the file its links name and the profiles folder; a folder not made yet is watched
+// through the nearest one that is.
 void MainWindow::WatchFolders() {
     if (configFile_.empty()) return;
     int linkError = 0;
@@ -170,6 +265,9 @@ void MainWindow::WatchFolders() {
         wanted << folder.absoluteFilePath();
         if (QFileInfo(QString::fromStdString(file)).isFile()) wanted << QString::fromStdString(file);
     }
+    QFileInfo profiles(QString::fromStdString(tarvik::ProfilesFolder(configFile_)));
+    while (!profiles.isDir() && !profiles.isRoot()) profiles = QFileInfo(profiles.absolutePath());
+    wanted << profiles.absoluteFilePath();
     wanted.removeDuplicates();
     const QStringList watched = watcher_->files() + watcher_->directories();
     for (const QString& path : watched) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,9 +11,11 @@
 #include "core/config_report.h"
 #include "core/saved_config.h"
 #include "linux/config_store.h"
+#include "linux/profile_store.h"
 
 class AdapterSession;
 class ChannelView;
+class ProfileBar;
 class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
@@ -19,11 +23,11 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-// The adapter's window: the eight option boxes in bit order, then "ab Kanal", the first button channel and "zu
-// Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings and a
-// status line. Every change of an option sends the whole configuration to the adapter held at once; the file is saved
-// once the changes stop, and at the end. The window follows the file: what the command saves shows here, and a save
-// writes only the keys changed here.
+// The adapter's window: the profiles, the eight option boxes in bit order, then "ab Kanal", the first button channel
+// and "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings
+// and a status line. Every change of an option sends the whole configuration to the adapter held at once; the file is
+// saved once the changes stop, and at the end, into the profile in use. The window follows the file and the profiles
+// folder: what the command saves shows here, and a save writes only the keys changed here.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -40,6 +44,9 @@ public:
     QLabel* StatusLine() const { return status_; }
     QCheckBox* StartWithSessionBox() const { return startWithSession_; }
     QCheckBox* SendOnPlugBox() const { return sendOnPlug_; }
+    ProfileBar* Profiles() const { return profiles_; }
+    const QStringList& ProfileNames() const { return profileNames_; }
+    const QString& ProfileInUse() const { return profileInUse_; }
 
     core::AdapterOptions Options() const;
     bool HoldsAdapter() const;
@@ -49,8 +56,12 @@ public:
     void setStartWithSession(bool start);
     // The status line, also for what the session around the window has to say.
     void ShowStatus(const QString& line);
+    // Makes the profile the one in use, shows it and sends it to the adapter held.
+    void ChooseProfile(const QString& name);
 
 signals:
+    // The profiles as the folder has them now, and the one in use.
+    void profilesChanged(const QStringList& names, const QString& inUse);
     void adapterHeldChanged(bool held);
     void startWithSessionToggled(bool start);
 
@@ -70,7 +81,12 @@ private:
     void Save();
     void SendOnTake();
     void AdaptersChanged();
+    void FollowProfiles();
+    void ConnectProfiles();
+    // The status line for a refusal or an error; false when there was none.
+    bool Refused(const tarvik::ProfileOutcome& outcome);
 
+    ProfileBar* profiles_ = nullptr;
     std::array<QCheckBox*, 8> optionBoxes_{};
     QLabel* fromChannel_ = nullptr;
     QSpinBox* channel_ = nullptr;
@@ -91,4 +107,8 @@ private:
     QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
     QTimer saveSoon_;               // restarted by each change: the save comes once they stop
     QFileSystemWatcher* watcher_ = nullptr;
+    QStringList profileNames_;
+    QString profileInUse_;
+    QString skippedLine_;         // the last files named, for the status line at the start
+    QSet<QString> skippedFiles_;  // the damaged profile files named already: each is named once
 };

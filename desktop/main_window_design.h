@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <array>
 
 #include "core/option_captions.h"
@@ -27,6 +29,24 @@ inline constexpr std::array<OptionBoxDesign, 8> kOptionBoxes{{
 inline constexpr OptionBoxDesign kFromChannel{"FromChannel", core::kFromChannelCaption};
 inline constexpr const char* kChannelToButtons = "ChannelToButtons";
 inline constexpr OptionBoxDesign kToButtons{"ToButtons", core::kToButtonsCaption};
+
+// The profile row above the options: the selector and its five buttons, in tab order.
+inline constexpr const char* kProfileContext = "ProfileBar";
+inline constexpr const char* kProfileSelector = "ProfileSelector";
+
+struct ProfileButtonDesign {
+    const char* name;
+    const char* caption;  // German, translated in kProfileContext
+};
+
+enum class ProfileButton { New, Rename, Delete, Export, Import };
+inline constexpr std::array<ProfileButtonDesign, 5> kProfileButtons{{
+    {"NewProfile", QT_TRANSLATE_NOOP("ProfileBar", "Neu...")},
+    {"RenameProfile", QT_TRANSLATE_NOOP("ProfileBar", "Umbenennen...")},
+    {"DeleteProfile", QT_TRANSLATE_NOOP("ProfileBar", "Löschen")},
+    {"ExportProfile", QT_TRANSLATE_NOOP("ProfileBar", "Exportieren...")},
+    {"ImportProfile", QT_TRANSLATE_NOOP("ProfileBar", "Importieren...")},
+}};
 
 // The context in which the translation finds the captions.
 inline constexpr const char* kCaptionContext = "MainWindow";

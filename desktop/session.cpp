@@ -1,5 +1,6 @@
 #include "desktop/session.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <utility>
 
@@ -16,11 +17,15 @@ const QString kName = QStringLiteral("Tarvik RC");
 
 Session::Session(MainWindow& window, QDBusConnection bus, Autostart autostart, QObject* parent)
     : QObject(parent), window_(window), autostart_(std::move(autostart)) {
+    profiles_ = new QActionGroup(this);
+    profilesEnd_ = menu_.addSeparator();
     menu_.addAction(tr("Konfiguration..."), this, &Session::showWindow);
     menu_.addAction(tr("Beenden"), qApp, &QCoreApplication::quit);
     window_.setStartWithSession(autostart_.isEnabled());
     connect(&window_, &MainWindow::startWithSessionToggled, this, &Session::setStartWithSession);
     connect(&window_, &MainWindow::adapterHeldChanged, this, &Session::followAdapter);
+    connect(&window_, &MainWindow::profilesChanged, this, &Session::showProfiles);
+    showProfiles(window_.ProfileNames(), window_.ProfileInUse());
     if (!bus.isConnected()) {
         return;
     }
@@ -72,6 +77,28 @@ void Session::followAdapter(bool held) {
     } else if (!held && std::exchange(shownByPlug_, false) && inTray) {
         window_.hide();
     }
+}
+
+void Session::showProfiles(const QStringList& names, const QString& inUse) {
+    qDeleteAll(profiles_->actions());
+    for (const QString& name : names) {
+        auto* entry = new QAction(name, profiles_);
+        entry->setCheckable(true);
+        entry->setChecked(name == inUse);
+        // Queued: the window's answer to the pick changes this menu, which must not happen inside its trigger.
+        connect(entry, &QAction::triggered, this, [this, name] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, name] {
+                    window_.ChooseProfile(name);
+                    // A refused pick leaves the check on the profile still in use.
+                    showProfiles(window_.ProfileNames(), window_.ProfileInUse());
+                },
+                Qt::QueuedConnection);
+        });
+        menu_.insertAction(profilesEnd_, entry);
+    }
+    profilesEnd_->setVisible(!names.isEmpty());
 }
 
 void Session::setStartWithSession(bool on) {

@@ -3,15 +3,19 @@
 #include <QDBusConnection>
 #include <QMenu>
 #include <QObject>
+#include <QStringList>
 
 #include "desktop/autostart.h"
 #include "desktop/tray/tray_icon.h"
 
 class MainWindow;
+class QAction;
+class QActionGroup;
 
 // Ties the window to the tray icon and the autostart entry: a left click on the icon shows or hides the
 // window, closing it hides it while the icon shows and ends the program when there is none, a plugged
-// adapter brings the window up while it waits in the tray, and the window's "start with the session" box
+// adapter brings the window up while it waits in the tray, the tray menu lists the profiles above "Konfiguration..."
+// with the one in use checked, and the window's "start with the session" box
 // writes or removes the autostart entry.
 class Session : public QObject {
     Q_OBJECT
@@ -34,6 +38,7 @@ private:
     void toggleWindow();
     void followTray(tray::TrayIcon::State state);
     void followAdapter(bool held);
+    void showProfiles(const QStringList& names, const QString& inUse);
     // A failure is one line on stderr, and the box shows what is on disk. An entry that would start nothing
     // (the command is not on the search path) is not written, and the status line says so.
     void setStartWithSession(bool on);
@@ -41,6 +46,8 @@ private:
     MainWindow& window_;
     Autostart autostart_;
     QMenu menu_;
+    QActionGroup* profiles_ = nullptr;
+    QAction* profilesEnd_ = nullptr;  // the separator under the profiles
     tray::TrayIcon* tray_ = nullptr;
     bool shownByPlug_ = false;
 };

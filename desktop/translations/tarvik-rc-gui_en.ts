@@ -67,6 +67,18 @@
         <source>Einrichten...</source>
         <translation>Set up...</translation>
     </message>
+    <message>
+        <source>Profil „%1“ gelöscht</source>
+        <translation>Profile “%1” deleted</translation>
+    </message>
+    <message>
+        <source>Profil „%1“ nach %2 exportiert</source>
+        <translation>Profile “%1” exported to %2</translation>
+    </message>
+    <message>
+        <source>%1 als Profil „%2“ importiert</source>
+        <translation>%1 imported as profile “%2”</translation>
+    </message>
 </context>
 <context>
     <name>AdapterSession</name>
@@ -424,6 +436,84 @@
     <message>
         <source>Speichern in %1 nicht möglich: dort liegt ein Ordner mit Dateien; ihn verschieben, dann speichert die nächste Änderung</source>
         <translation>Cannot save %1: a folder with files in it is in its place; move it away, and the next change is saved</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileBar</name>
+    <message>
+        <source>Profil</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Neu...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Umbenennen...</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Importieren...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Name des neuen Profils:</source>
+        <translation>Name of the new profile:</translation>
+    </message>
+    <message>
+        <source>Neuer Name für „%1“:</source>
+        <translation>New name for “%1”:</translation>
+    </message>
+    <message>
+        <source>Profil exportieren</source>
+        <translation>Export profile</translation>
+    </message>
+    <message>
+        <source>Profil importieren</source>
+        <translation>Import profile</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileError</name>
+    <message>
+        <source>%1: kein gültiges Profil, übersprungen</source>
+        <translation>%1: not a valid profile, skipped</translation>
+    </message>
+    <message>
+        <source>„%1“ kann kein Profil heißen: %2</source>
+        <translation>“%1” cannot name a profile: %2</translation>
+    </message>
+    <message>
+        <source>Kein Profil „%1“</source>
+        <translation>No profile “%1”</translation>
+    </message>
+    <message>
+        <source>Ein Profil „%1“ gibt es schon</source>
+        <translation>A profile “%1” exists already</translation>
+    </message>
+    <message>
+        <source>Das Profil „%1“ ist in Gebrauch und bleibt; erst ein anderes wählen</source>
+        <translation>The profile “%1” is in use and stays; choose another one first</translation>
+    </message>
+    <message>
+        <source>%1: Datei nicht vorhanden</source>
+        <translation>%1: no such file</translation>
+    </message>
+    <message>
+        <source>%1: keine gültige tarvik-rc-Konfiguration: %2</source>
+        <translation>%1: not a valid tarvik-rc configuration: %2</translation>
+    </message>
+    <message>
+        <source>%1: nicht löschbar: %2</source>
+        <translation>%1: cannot be deleted: %2</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 #include "desktop/tray/dbus_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -29,10 +31,19 @@ QString DBusMenuLabel(QString text) {
 
 }  // namespace
 
-DBusMenu::DBusMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {
-    for (QAction* action : menu_->actions()) {
-        connect(action, &QAction::changed, this, [this] { emit LayoutUpdated(++revision_, 0); });
+DBusMenu::DBusMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) { menu_->installEventFilter(this); }
+
+bool DBusMenu::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ActionAdded:
+        case QEvent::ActionRemoved:
+        case QEvent::ActionChanged:
+            emit LayoutUpdated(++revision_, 0);
+            break;
+        default:
+            break;
     }
+    return QObject::eventFilter(watched, event);
 }
 
 QString DBusMenu::textDirection() const {
@@ -88,6 +99,11 @@ QVariantMap DBusMenu::propertiesOf(const QAction& action, const QStringList& nam
         properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
     } else {
         properties.insert(QStringLiteral("label"), DBusMenuLabel(action.text()));
+    }
+    if (action.isCheckable()) {
+        const bool radio = action.actionGroup() && action.actionGroup()->isExclusive();
+        properties.insert(QStringLiteral("toggle-type"), radio ? QStringLiteral("radio") : QStringLiteral("checkmark"));
+        properties.insert(QStringLiteral("toggle-state"), action.isChecked() ? 1 : 0);
     }
     if (!action.isEnabled()) {
         properties.insert(QStringLiteral("enabled"), false);

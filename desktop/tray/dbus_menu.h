@@ -13,7 +13,8 @@ class QMenu;
 namespace tray {
 
 // A flat QMenu as com.canonical.dbusmenu, exported at /MenuBar: panels read its layout and send clicks back.
-// Item ids are the actions' positions counted from 1; 0 is the root.
+// Item ids are the actions' positions counted from 1; 0 is the root. An action added, removed or changed is a new
+// layout; a checkable action is a radio item in an exclusive group, else a checkmark.
 class DBusMenu : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -40,6 +41,9 @@ public slots:
 
 signals:
     Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* actionOf(int id) const;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/profile_name.h"
 #include "core/saved_config.h"
 #include "desktop/main_window.h"
 #include "test_classes.h"
@@ -73,6 +74,7 @@ private slots:
         QCOMPARE(Written(bed, 0, 1), std::string("00 82 05"));
         core::SavedConfig expected = YInvertedFrom5(false);
         expected.options.options[7] = true;
+        expected.profile = core::kDefaultProfileName;  // the window's start made it the first profile
         QTRY_COMPARE(Saved(home), expected);
 
         Tick(window.SendOnPlugBox());
@@ -100,6 +102,7 @@ private slots:
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
         core::SavedConfig expected;
         expected.options.options[0] = true;
+        expected.profile = core::kDefaultProfileName;  // the file replaced, the next look made it the first profile
         QTRY_COMPARE(Saved(home), expected);
     }
 };

@@ -22,7 +22,9 @@
 #include "desktop/setup_dialog.h"
 #include "desktop/translation.h"
 #include "desktop/transmitter_view.h"
+#include "linux/profile_store.h"
 #include "fake_stick_adapter.h"
+#include "linux/profile_store.h"
 #include "test_classes.h"
 #include "window_driver.h"
 
@@ -33,14 +35,16 @@ using core::AdapterReading;
 constexpr AdapterReading kPairLastAxis{core::SwapOrder::SinglesThenPair, core::InvertSide::OutputAxis};
 constexpr AdapterReading kPairFirstAxis{core::SwapOrder::PairThenSingles, core::InvertSide::OutputAxis};
 
-// Invert x, buttons from channel 7: 00 01 07, sent when the window takes the adapter.
+// Invert x, buttons from channel 7: 00 01 07, sent when the window takes the adapter; the profile Default in use.
 const std::string kSavedBefore =
     "# tarvik-rc configuration\ninvert = x\nswap =\nbuttons-from = 7\nsend-on-plug = yes\nadapter-reading =\n"
-    "stick-mode = 2\n";
+    "stick-mode = 2\ntarget =\nprofile = Default\n";
 
 void SaveBefore(const ScratchConfigHome& home) {
     std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
     WriteFile(home.ConfigFile(), kSavedBefore);
+    QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Default", core::ParseSavedConfig(kSavedBefore).config).error);
+    QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
 }
 
 SetupDialog* OpenSetup(MainWindow& window) {

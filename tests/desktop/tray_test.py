@@ -242,6 +242,48 @@ class Node:
         return [self.bytes[i:i + 3].hex(" ").upper() for i in range(0, len(self.bytes) - 2, 3)]
 
 
+# Quad: invert y, buttons from channel 9: 00 02 09.
+QUAD = "# tarvik-rc configuration\ninvert = y\nswap =\nbuttons-from = 9\nsend-on-plug = yes\nprofile = Quad\n"
+
+
+def case_profiles_in_menu(program, bus, check, output):
+    """The tray menu lists the profiles above the window's entry, the one in use checked; picking one sends it."""
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "tarvik-rc")
+    os.makedirs(os.path.join(folder, "profiles"), exist_ok=True)
+    for path, text in [("config", SAVED_BEFORE + "profile = Default\n"),
+                       ("profiles/Default", SAVED_BEFORE + "profile = Default\n"), ("profiles/Quad", QUAD)]:
+        with open(os.path.join(folder, path), "w") as saved:
+            saved.write(text)
+    watcher = Watcher(bus)
+    watcher.appear()
+    bed = Testbed(os.path.join(os.path.dirname(__file__), "..", "unit", "adapter_descriptors.h"))
+    bed.plug()
+    node = Node(bed)
+    run = Program(program, "--hidden", UMOCKDEV_DIR=bed.root())
+    try:
+        item = registered_item(bus, watcher)
+        if not check(item is not None, "the item registers"):
+            return
+        check(wait_for(lambda: node.received() == ["00 01 07"]), "the profile in use goes to the adapter at the start")
+
+        def toggles():
+            _, (_, _, children) = item.menu().GetLayout(0, -1, dbus.Array([], signature="s"),
+                                                        dbus_interface="com.canonical.dbusmenu")
+            return [(str(p["label"]), str(p.get("toggle-type", "")), int(p.get("toggle-state", -1)))
+                    for _, p, _ in children if "label" in p]
+
+        check(toggles() == [("Default", "radio", 1), ("Quad", "radio", 0), ("Konfiguration...", "", -1),
+                            ("Beenden", "", -1)], f"the profiles above the window's entry: {toggles()}")
+        item.click("Quad")
+        check(wait_for(lambda: node.received() == ["00 01 07", "00 02 09"]), f"Quad is sent: {node.received()}")
+        check(wait_for(lambda: toggles()[:2] == [("Default", "radio", 0), ("Quad", "radio", 1)]),
+              f"Quad is checked: {toggles()}")
+        with open(os.path.join(folder, "config")) as saved:
+            check("profile = Quad\n" in saved.read(), "Quad is the profile in use")
+    finally:
+        run.stop()
+
+
 def case_signal_during_setup(program, bus, check, output):
     """SIGTERM (the session's end) or SIGHUP while "Einrichten..." runs: the program quits cleanly, and the
     setup's restore sends the saved configuration back instead of leaving the adapter on the neutral options."""
@@ -261,8 +303,9 @@ def case_signal_during_setup(program, bus, check, output):
             check(wait_for(lambda: x11_windows.visible_windows(run.process.pid)), f"{name}: the window shows")
             window = x11_windows.visible_windows(run.process.pid)[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
-            # From the first box along the focus chain: seven boxes, the channel, then "Einrichten...".
-            subprocess.run(["xdotool", "key", "--delay", "30", *["Tab"] * 9, "space"], check=True)
+            # From the profile selector along the focus chain: New..., Rename..., Export..., Import... (Delete is
+            # disabled with one profile), the first box, seven boxes, the channel, then "Einrichten...".
+            subprocess.run(["xdotool", "key", "--delay", "30", *["Tab"] * 14, "space"], check=True)
             check(wait_for(lambda: node.received() == ["00 01 07", "00 00 07"]),
                   f"{name}: the setup starts from the neutral options")
             run.process.send_signal(number)
