@@ -400,7 +400,9 @@ def case_raster_only(program, bus, check, output):
                 maps = open(f"/proc/{run.process.pid}/maps").read()
                 loaded = sorted({name for name in ("libEGL_mesa", "swrast_dri", "libLLVM") if name in maps})
                 check(not loaded, f"{lang}: no GL stack loaded {loaded}")
-                check(sway_windows.frame(run.process.pid) == "normal", f"{lang}: sway draws the title bar")
+                # The decoration is agreed on after the window's first commit: sway may show it a moment later.
+                check(wait_for(lambda: sway_windows.frame(run.process.pid) == "normal", timeout=5),
+                      f"{lang}: sway draws the title bar")
                 subprocess.run(["grim", os.path.join(output, f"window-{lang[:2]}.png")], check=True)
                 run.close_window()
                 check(run.exit_code() == 0, f"{lang}: closing the window ends the program with exit code 0")
