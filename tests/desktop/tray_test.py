@@ -350,10 +350,12 @@ def case_raise(program, bus, check, output):
     """With another program's window focused, a second start given its launcher's token focuses the window;
     a second start without one marks it urgent, where the compositor hands out focus only for tokens."""
     run = Program(program)
-    cover = subprocess.Popen([os.path.join(helpers, "cover_window")], env=dict(os.environ, QT_QPA_PLATFORM=platform),
-                             stderr=subprocess.DEVNULL)
+    cover = None
     try:
         check(wait_for(run.visible), "the window shows")
+        # Started only once the window is shown: sway focuses whichever maps last.
+        cover = subprocess.Popen([os.path.join(helpers, "cover_window")],
+                                 env=dict(os.environ, QT_QPA_PLATFORM=platform), stderr=subprocess.DEVNULL)
         covered = check(wait_for(lambda: sway_windows.focused(app_id="org.tarvikrc.Cover")),
                         "another program's window takes the focus")
         # A launcher sets either (GNOME both, to the same token).
@@ -386,8 +388,9 @@ def case_raise(program, bus, check, output):
         check(covered and wait_for(lambda: sway_windows.urgent(run.process.pid)), "... and the window is urgent")
     finally:
         sway_windows.command("focus_on_window_activation smart")
-        cover.kill()
-        cover.wait()
+        if cover is not None:
+            cover.kill()
+            cover.wait()
         run.stop()
 
 
