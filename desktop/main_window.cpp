@@ -217,10 +217,14 @@ void MainWindow::Follow() {
         if (!problem.isEmpty()) ShowStatus(problem);
     }
     if (shown != config_) Show(shown);
-    if (loaded.found) FollowProfiles();
+    // Before the main file exists there is nothing to make the first profile of; the first save makes it.
+    if (loaded.found) {
+        FollowProfiles();
+    } else {
+        ShowProfiles({}, {});
+    }
 }
 
-// Before the main file exists there is nothing to make the first profile of; the first save makes it.
 void MainWindow::FollowProfiles() {
     const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
     QStringList skipped;
@@ -238,7 +242,10 @@ void MainWindow::FollowProfiles() {
     }
     QStringList names;
     for (const tarvik::Profile& profile : list.profiles) names << QString::fromStdString(profile.name);
-    const QString inUse = QString::fromStdString(list.inUse);
+    ShowProfiles(names, QString::fromStdString(list.inUse));
+}
+
+void MainWindow::ShowProfiles(const QStringList& names, const QString& inUse) {
     if (names == profileNames_ && inUse == profileInUse_) return;
     profileNames_ = names;
     profileInUse_ = inUse;

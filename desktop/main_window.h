@@ -82,6 +82,7 @@ private:
     void SendOnTake();
     void AdaptersChanged();
     void FollowProfiles();
+    void ShowProfiles(const QStringList& names, const QString& inUse);
     void ConnectProfiles();
     // The status line for a refusal or an error; false when there was none.
     bool Refused(const tarvik::ProfileOutcome& outcome);

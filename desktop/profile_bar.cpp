@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "core/profile_name.h"
+
 namespace {
 
 QString ProfileCaption(design::ProfileButton button) {
@@ -27,6 +29,9 @@ ProfileBar::ProfileBar(QWidget* parent) : QWidget(parent) {
     selector_->setObjectName(QString::fromLatin1(design::kProfileSelector));
     selector_->setAccessibleName(label->text());
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Until the first save there is no profile; it will be the one named here.
+    selector_->setPlaceholderText(QString::fromUtf8(core::kDefaultProfileName.data(),
+                                                    static_cast<qsizetype>(core::kDefaultProfileName.size())));
     label->setBuddy(selector_);
     row->addWidget(label);
     row->addWidget(selector_, 1);
@@ -59,6 +64,7 @@ ProfileBar::ProfileBar(QWidget* parent) : QWidget(parent) {
     });
     connect(Button(ProfileButton::Import), &QPushButton::clicked, this,
             [this] { AskFile(false, [this](const QString& file) { emit importRequested(file); }); });
+    Show({}, {});
 }
 
 void ProfileBar::Show(const QStringList& names, const QString& inUse) {

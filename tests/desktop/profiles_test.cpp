@@ -187,6 +187,33 @@ private slots:
         QVERIFY(!window.Profiles()->Button(ProfileButton::Delete)->isEnabled());
     }
 
+    // Before anything is saved there is no profile to rename, delete or export: the selector names the one the
+    // first save makes, and that save lists it in use.
+    void BeforeTheFirstSaveOnlyNewAndImportAreOffered() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        const ProfileBar& bar = *window.Profiles();
+        QCOMPARE(Entries(*bar.Selector()), QStringList());
+        QCOMPARE(bar.Selector()->placeholderText(), QStringLiteral("Default"));
+        for (const ProfileButton button : {ProfileButton::Rename, ProfileButton::Delete, ProfileButton::Export}) {
+            QVERIFY(!bar.Button(button)->isEnabled());
+        }
+        QVERIFY(bar.Button(ProfileButton::New)->isEnabled() && bar.Button(ProfileButton::Import)->isEnabled());
+        QSignalSpy changes(&window, &MainWindow::profilesChanged);
+
+        Tick(window.OptionBox(0));
+        QTRY_COMPARE_WITH_TIMEOUT(Entries(*bar.Selector()), QStringList{QStringLiteral("Default")}, 3000);
+        QCOMPARE(bar.Selector()->currentText(), QStringLiteral("Default"));
+        QVERIFY(bar.Button(ProfileButton::Rename)->isEnabled() && bar.Button(ProfileButton::Export)->isEnabled());
+        QVERIFY(!bar.Button(ProfileButton::Delete)->isEnabled());  // the only one is the one in use
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.last().at(1).toString(), QStringLiteral("Default"));
+        QVERIFY(ProfileOptions(home, "Default").options[0]);
+    }
+
     // New... copies what the window shows into a profile in use; Rename... keeps it in use; Export... and Import...
     // go through the store's writer and parser.
     void NewRenameExportAndImport() {
