@@ -77,7 +77,11 @@ private:
             case AdapterReader::Opened::Yes:
                 break;
         }
+        // A device that reports only on change sends nothing while the sticks rest. Asked before the line that
+        // says the adapter is shown, so that all it sends after that line is read in order.
+        const auto current = held_->AskCurrent();
         view_.Status("showing " + Describe(adapter));
+        if (current) view_.Channels(core::ReadChannels(adapter.layout, *current));
         return kExitDone;
     }
 
@@ -104,7 +108,8 @@ private:
             return kExitDone;
         }
         if (reading.error != 0) {
-            return ErrorLine(kExitFailure, "reading " + held_->Held().node + " failed: " + std::strerror(reading.error));
+            return ErrorLine(kExitFailure,
+                             "reading " + held_->Held().node + " failed: " + std::strerror(reading.error));
         }
         for (const auto& report : reading.reports) view_.Channels(core::ReadChannels(held_->Held().layout, report));
         view_.Dropped(held_->Dropped());

@@ -98,6 +98,13 @@ public:
         core::SetupSequence sequence(saved_.options, target_, saved_.reading);
         sequence_ = &sequence;
         Take(sequence.Start(Now()));
+        // Asked once the neutral options are sent: a device that reports only on change sends nothing while the
+        // sticks rest.
+        if (!exit_) {
+            if (const auto current = reader.AskCurrent()) {
+                Take(sequence.Sample(core::ReadChannels(adapter_->layout, *current), Now()));
+            }
+        }
         while (!exit_) {
             // Standard input only answers the switches step, and only then is it read.
             pollfd fds[4] = {{interrupt.Fd(), POLLIN, 0},
@@ -223,8 +230,8 @@ private:
 
     void Show(const core::FunctionSeen& seen) {
         if (checking_) return;  // a check's findings only tell whether it passed
-        view_.Line(std::string(core::FunctionName(seen.function)) + ": channel " + std::to_string(seen.movement.axis + 1) +
-                   (seen.movement.direction > 0 ? ", rising" : ", falling"));
+        view_.Line(std::string(core::FunctionName(seen.function)) + ": channel " +
+                   std::to_string(seen.movement.axis + 1) + (seen.movement.direction > 0 ? ", rising" : ", falling"));
     }
 
     void Show(const core::TryAgain& again) {
@@ -241,7 +248,8 @@ private:
         view_.Line("wrote " + core::ReportHex(core::EncodeConfigReport(done.options)) + " to " + adapter_->node + ": " +
                    core::OptionsSummary(done.options) + buttonsChanged);
         // Only what the setup found: a key changed meanwhile by the window or another command stays.
-        const ConfigChange found{.options = done.options, .reading = done.reading, .target = target_, .profile = profile_};
+        const ConfigChange found{
+            .options = done.options, .reading = done.reading, .target = target_, .profile = profile_};
         if (const ConfigError error = UpdateConfig(path_, found).error) {
             exit_ = ErrorLine(kExitNotSaved,
                               "the adapter is set, but the configuration is not saved: " + ConfigErrorText(error));
@@ -255,7 +263,8 @@ private:
         const std::string restored = Restored();
         switch (failed.reason) {
             case core::SetupFailure::Cancelled:
-                exit_ = ErrorLine(static_cast<ExitCode>(kExitInterrupted - SIGINT + signal_), "interrupted; " + restored);
+                exit_ =
+                    ErrorLine(static_cast<ExitCode>(kExitInterrupted - SIGINT + signal_), "interrupted; " + restored);
                 break;
             case core::SetupFailure::TimedOut:
                 exit_ = ErrorLine(kExitTimedOut, "no movement within 30 s; " + restored);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <QSocketNotifier>
-
 #include <cerrno>
 
 #include "desktop/error_lines.h"
@@ -66,6 +65,7 @@ void AdapterSession::StopReader() {
     delete readNotifier_;
     readNotifier_ = nullptr;
     reader_.reset();
+    lastChannels_.reset();
 }
 
 void AdapterSession::Release() {
@@ -92,6 +92,12 @@ void AdapterSession::OpenReader() {
     }
     readNotifier_ = new QSocketNotifier(reader_->Fd(), QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &AdapterSession::OnReadable);
+    if (const auto current = reader_->AskCurrent()) ShowChannels(*current);
+}
+
+void AdapterSession::ShowChannels(const std::vector<std::uint8_t>& report) {
+    lastChannels_ = core::ReadChannels(reader_->Held().layout, report);
+    emit channelsRead(*lastChannels_);
 }
 
 void AdapterSession::OnReadable() {
@@ -113,7 +119,7 @@ void AdapterSession::OnReadable() {
     readNotifier_->setEnabled(false);
     nextRead_.start();
     // Only the newest state is shown: the ones before it would be painted over within the same frame.
-    emit channelsRead(core::ReadChannels(reader_->Held().layout, reading.reports.back()));
+    ShowChannels(reading.reports.back());
 }
 
 void AdapterSession::OnMonitorEvent() {

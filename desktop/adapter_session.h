@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +39,8 @@ public:
     // The index in Present() of the adapter taken, held or refused.
     std::optional<std::size_t> Taken() const { return taken_; }
     Access State() const { return access_; }
+    // The held adapter's channels as last read, while it is read: a device may report only on change.
+    const std::optional<core::ChannelState>& LastChannels() const { return lastChannels_; }
 
     void Take(std::size_t index);
     // Input reports are read only while wanted (the window is shown).
@@ -73,6 +74,7 @@ private:
     void StopReader();
     void Release();
     void OpenReader();
+    void ShowChannels(const std::vector<std::uint8_t>& report);
 
     tarvik::UniqueUdev context_;
     tarvik::AdapterMonitor monitor_;
@@ -84,6 +86,7 @@ private:
     bool reading_ = false;
     std::unique_ptr<tarvik::AdapterReader> reader_;
     QSocketNotifier* readNotifier_ = nullptr;
+    std::optional<core::ChannelState> lastChannels_;
     QTimer nextRead_;  // runs only while reports stream: one read per frame
     ReportWriter* writer_ = nullptr;
 };

@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 #include "core/options_text.h"
@@ -145,6 +144,9 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
         Take(sequence_.Unplugged());
     } else {
         Take(sequence_.Start(Now()));
+        // What the adapter showed before: a device that reports only on change may send nothing more while the
+        // sticks rest. Under other options a value that differs comes as soon as the adapter takes the neutral ones.
+        if (!ended_ && session_->LastChannels()) OnChannels(*session_->LastChannels());
         if (!ended_) tick_.start();
     }
 }
@@ -210,7 +212,8 @@ void SetupDialog::Show(const core::SendOptions& send) {
     }
     QString line = tr("Gesendet %1").arg(ReportText(send.options));
     if (send.purpose == Purpose::SolvedAgain) {
-        line = tr("Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet") + QLatin1Char('\n') + line;
+        line = tr("Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet") + QLatin1Char('\n') +
+               line;
     }
     findings_->setText(line);
 }
@@ -272,7 +275,8 @@ void SetupDialog::Show(const core::SetupDone& done) {
     emit configured(done.options, done.reading);
     const int buttons = static_cast<int>(done.options.firstButtonChannel);
     QString outcome = tr("Gesendet und geprüft: %1").arg(ReportText(done.options));
-    if (buttons != static_cast<int>(saved_.options.firstButtonChannel)) outcome += tr(", Buttons ab Kanal %1").arg(buttons);
+    if (buttons != static_cast<int>(saved_.options.firstButtonChannel))
+        outcome += tr(", Buttons ab Kanal %1").arg(buttons);
     if (done.buttons == core::ButtonsChoice::TimedOut) {
         outcome = tr("Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.").arg(buttons) +
                   QLatin1Char('\n') + outcome;
@@ -281,8 +285,9 @@ void SetupDialog::Show(const core::SetupDone& done) {
 }
 
 void SetupDialog::Show(const core::SetupFailed& failed) {
-    const QString restored = tr("Die vorher gespeicherte Konfiguration ist zurückgesendet: %1")
-                                 .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))));
+    const QString restored =
+        tr("Die vorher gespeicherte Konfiguration ist zurückgesendet: %1")
+            .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))));
     switch (failed.reason) {
         case core::SetupFailure::Cancelled:
             return End(tr("Abgebrochen. %1").arg(restored));
@@ -295,7 +300,8 @@ void SetupDialog::Show(const core::SetupFailed& failed) {
                            .arg(QString::fromStdString(failed.order)) +
                        QLatin1Char('\n') + restored);
         case core::SetupFailure::NoReadingFits:
-            return End(tr("Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1").arg(restored));
+            return End(
+                tr("Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1").arg(restored));
         case core::SetupFailure::Unplugged:
             return End(tr("Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert."));
         case core::SetupFailure::SendFailed:

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "linux/adapter_discovery.h"
@@ -31,6 +32,10 @@ public:
     };
     // Reads all that is pending now; nothing when nothing is.
     Reading Read();
+    // The input report the device holds now, asked of it: an open sees only the reports sent after it, and a device
+    // whose idle rate is 0 sends none until a value changes. Empty where the device refuses the request (some stall
+    // it) or answers with no whole input report.
+    std::optional<std::vector<std::uint8_t>> AskCurrent();
     // Reads dropped since the open for not being one whole input report.
     std::size_t Dropped() const { return dropped_; }
 

@@ -74,6 +74,19 @@ private slots:
         QCOMPARE(view.Shown().axes.back().name, std::string("Ry"));
     }
 
+    // A device that reports only on change sends nothing while its sticks rest, and an open sees nothing sent before
+    // it: what it holds is asked of it.
+    void ShowsAnAdapterThatSendsNothingWhileItsSticksRest() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        WriteAll(bed.NodeFd(0), InputReport(511, 512, 0, 511, 0, 0x03));
+        MainWindow window;
+        window.show();
+        QTRY_VERIFY(Axes(*window.Channels()) == (std::vector<int>{511, 512, 0, 511, 0}));
+        QCOMPARE(Lamps(*window.Channels()), std::string("##......"));
+    }
+
     // hidraw hands over one report per read: one of another length is dropped and counted in the status
     // line, and the next report reads as sent.
     void AReadThatIsNoReportIsDroppedCountedAndShown() {

@@ -24,7 +24,6 @@
 #include "desktop/transmitter_view.h"
 #include "linux/profile_store.h"
 #include "fake_stick_adapter.h"
-#include "linux/profile_store.h"
 #include "test_classes.h"
 #include "window_driver.h"
 
@@ -192,6 +191,29 @@ private slots:
         QCOMPARE(prompts.count("Check: Roll right"), 2);
         QCOMPARE(Received(adapter),
                  (std::vector<std::string>{"00 01 07", "00 00 07", "00 C0 07", "00 A0 07", "00 A0 06", "00 A0 07"}));
+    }
+
+    // An adapter that reports only on change and holds the neutral options the setup sends (here those saved) sends
+    // nothing while the sticks rest: the rest is what it showed when the window opened.
+    void TakesTheRestFromAnAdapterThatSendsNothingWhileTheSticksRest() {
+        const ScratchConfigHome home;
+        core::SavedConfig neutral;
+        neutral.options.firstButtonChannel = 7;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), neutral), std::string());
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis,
+                                 FakeStickAdapter::Reports::OnChange);
+        adapter.Configured(neutral.options);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        Follow(dialog, adapter);
+        QVERIFY(dialog->Ended());
+        QCOMPARE(dialog->Outcome()->text(), QStringLiteral("Sent and checked: 00 00 07: no swaps, no inversions"));
+        QCOMPARE(Received(adapter),
+                 (std::vector<std::string>{"00 00 07", "00 00 07", "00 00 07", "00 00 06", "00 00 07"}));
     }
 
     // The setup's own rule for a send that fails: the configuration saved before is tried once, and the

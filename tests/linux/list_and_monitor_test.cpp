@@ -80,6 +80,18 @@ TEST(MonitorCommand, DecodesInvertedAndSwappedChannelsFromInputReports) {
     for (const auto& c : cases) EXPECT_EQ(monitor.NextLine(), c.line) << c.name;
 }
 
+// A device that reports only on change sends nothing while its sticks rest, and an open sees nothing sent before
+// it: what it holds is asked of it.
+TEST(MonitorCommand, ShowsAnAdapterThatSendsNothingWhileItsSticksRest) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    WriteAll(bed.NodeFd(0), InputReport(511, 512, 0, 511, 0, 0x00));
+    RunningTarvik monitor({"monitor"});
+    EXPECT_EQ(monitor.NextLine(), "waiting for the adapter");
+    EXPECT_EQ(monitor.NextLine(), "showing /dev/hidraw0  usb 1-0");
+    EXPECT_EQ(monitor.NextLine(), "X 511 Y 512 Z 0 Rx 511 Ry 0 buttons ........");
+}
+
 TEST(MonitorCommand, WaitsForTheAdapterAndFollowsUnplugAndReplug) {
     Testbed bed;
     RunningTarvik monitor({"monitor"});

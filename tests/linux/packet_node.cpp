@@ -1,6 +1,7 @@
 #include "packet_node.h"
 
 #include <fcntl.h>
+#include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -29,12 +31,24 @@ std::string Retrieved(UMockdevIoctlData* buffer) {
     return copy;
 }
 
+void OnOpened(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
+    static_cast<PacketNode*>(node)->Opened(client);
+}
+
+void OnClosed(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
+    static_cast<PacketNode*>(node)->Closed(client);
+}
+
 gboolean OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
     return static_cast<PacketNode*>(node)->Read(client);
 }
 
 gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
     return static_cast<PacketNode*>(node)->Write(client);
+}
+
+gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
+    return static_cast<PacketNode*>(node)->Ioctl(client);
 }
 
 }  // namespace
@@ -63,7 +77,10 @@ PacketNode::PacketNode(UMockdevTestbed* testbed, std::string devnode)
     ::tcsetattr(ptyPeer_.Get(), TCSANOW, &raw);
     ::fcntl(ptyMaster_, F_SETFL, ::fcntl(ptyMaster_, F_GETFL) | O_NONBLOCK);
 
+    g_signal_connect(handler_, "client-connected", G_CALLBACK(OnOpened), this);
+    g_signal_connect(handler_, "client-vanished", G_CALLBACK(OnClosed), this);
     g_signal_connect(handler_, "handle-read", G_CALLBACK(OnRead), this);
+    g_signal_connect(handler_, "handle-ioctl", G_CALLBACK(OnIoctl), this);
     g_signal_connect(handler_, "handle-write", G_CALLBACK(OnWrite), this);
     GError* error = nullptr;
     if (!umockdev_testbed_attach_ioctl(testbed_, devnode_.c_str(), handler_, &error)) {
@@ -83,6 +100,7 @@ PacketNode::~PacketNode() {
     pump_.join();
     Release();
     g_signal_handlers_disconnect_matched(handler_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+
     g_object_unref(handler_);
 }
 
@@ -117,7 +135,9 @@ void PacketNode::Pump() {
         const ssize_t got = ::recv(fakeEnd_.Get(), report.data(), report.size(), MSG_DONTWAIT);
         if (got <= 0) continue;
         const std::lock_guard lock(mutex_);
-        if (queue_.size() < kQueueLength) queue_.emplace_back(report.data(), static_cast<std::size_t>(got));
+        current_.assign(report.data(), static_cast<std::size_t>(got));
+        if (queue_.size() < kQueueLength) queue_.push_back({sent_, current_});
+        ++sent_;
         Signal();
     }
 }
@@ -131,6 +151,16 @@ void PacketNode::Signal() {
     }
 }
 
+void PacketNode::Opened(UMockdevIoctlClient* client) {
+    const std::lock_guard lock(mutex_);
+    openedAt_[client] = sent_;
+}
+
+void PacketNode::Closed(UMockdevIoctlClient* client) {
+    const std::lock_guard lock(mutex_);
+    openedAt_.erase(client);
+}
+
 bool PacketNode::Read(UMockdevIoctlClient* client) {
     UMockdevIoctlData* buffer = umockdev_ioctl_client_get_arg(client);
     const std::size_t size = Retrieved(buffer).size();
@@ -139,12 +169,16 @@ bool PacketNode::Read(UMockdevIoctlClient* client) {
         umockdev_ioctl_client_complete(client, -1, EIO);
         return true;
     }
+    // Reports from before this open were never this open's to read.
+    const auto opened = openedAt_.find(client);
+    const std::uint64_t first = opened == openedAt_.end() ? 0 : opened->second;
+    while (!queue_.empty() && queue_.front().number < first) queue_.pop_front();
     if (queue_.empty()) {
         Signal();
         umockdev_ioctl_client_complete(client, -1, EAGAIN);
         return true;
     }
-    std::string report = std::move(queue_.front());
+    std::string report = std::move(queue_.front().report);
     queue_.pop_front();
     Signal();
     const std::size_t given = std::min(report.size(), size);
@@ -165,6 +199,40 @@ bool PacketNode::Write(UMockdevIoctlClient* client) {
         umockdev_ioctl_client_complete(client, -1, gone ? ENODEV : EIO);
     } else {
         umockdev_ioctl_client_complete(client, static_cast<glong>(written.size()), 0);
+    }
+    return true;
+}
+
+// HIDIOCGINPUT: the buffer's first byte names the report; hidraw keeps it in front of the answer also where the
+// device numbers no reports.
+bool PacketNode::Ioctl(UMockdevIoctlClient* client) {
+    const gulong request = umockdev_ioctl_client_get_request(client);
+    if (_IOC_TYPE(request) != 'H' || _IOC_NR(request) != _IOC_NR(HIDIOCGINPUT(0)) ||
+        _IOC_DIR(request) != (_IOC_READ | _IOC_WRITE)) {
+        return false;
+    }
+    const std::size_t size = _IOC_SIZE(request);
+    GError* error = nullptr;
+    UMockdevIoctlData* buffer = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, &error);
+    if (!buffer) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return true;
+    }
+    const std::string asked = Retrieved(buffer);
+    const std::unique_ptr<UMockdevIoctlData, decltype(&umockdev_ioctl_data_unref)> held(buffer,
+                                                                                        &umockdev_ioctl_data_unref);
+    const std::lock_guard lock(mutex_);
+    const bool numbered = !asked.empty() && asked[0] != 0;
+    std::string answer = numbered ? current_ : std::string(1, '\0') + current_;
+    if (gone_) {
+        umockdev_ioctl_client_complete(client, -1, ENODEV);
+    } else if (asked.empty() || current_.empty() || (numbered && current_[0] != asked[0])) {
+        umockdev_ioctl_client_complete(client, -1, EPIPE);
+    } else {
+        const std::size_t given = std::min(answer.size(), size);
+        umockdev_ioctl_data_update(buffer, 0, reinterpret_cast<guint8*>(answer.data()), static_cast<gint>(given));
+        umockdev_ioctl_client_complete(client, static_cast<glong>(given), 0);
     }
     return true;
 }

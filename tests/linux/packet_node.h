@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,10 +16,12 @@ typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 // A testbed's hidraw node as the kernel hands it over. It models: one report per `read` (a read shorter
 // than the report gets its start, the rest is lost); a queue that holds 64 reports and leaves out newer
 // ones when full; a read with nothing pending fails with EAGAIN; after the unplug, reads fail with EIO and
-// writes with ENODEV. Each write the program makes arrives at the test's end as one packet.
-// It does not model that an open sees only the reports sent after it: umockdev learns of an open only
-// after the open has returned, so a report sent right then would be lost where the kernel keeps it. The
-// node's one queue is shared by every open; each test has one reader.
+// writes with ENODEV; an open sees only the reports sent after it; HIDIOCGINPUT answers with the report the
+// device sent last, as a device answers GET_REPORT with what it holds, and stalls (EPIPE) before it has sent
+// any. Each write the program makes arrives at the test's end as one packet.
+// umockdev learns of an open only after the open has returned, so a report sent right then is lost where the
+// kernel keeps it; the next one, or HIDIOCGINPUT, gives the state again. The node's one queue is shared by
+// every open; each test has one reader.
 //
 // Reads and writes on the node are answered here through umockdev's preload; the node's PTY only tells
 // poll() whether a report is pending.
@@ -35,8 +39,11 @@ public:
     void Unplug();
 
     // Called on umockdev's thread.
+    void Opened(UMockdevIoctlClient* client);
+    void Closed(UMockdevIoctlClient* client);
     bool Read(UMockdevIoctlClient* client);
     bool Write(UMockdevIoctlClient* client);
+    bool Ioctl(UMockdevIoctlClient* client);
 
 private:
     void WaitForSocket() const;
@@ -53,8 +60,15 @@ private:
     tarvik::UniqueFd ptyPeer_;
     tarvik::UniqueFd stop_;  // an eventfd that ends the pump
 
+    struct Queued {
+        std::uint64_t number;  // of the reports the device has sent
+        std::string report;
+    };
     std::mutex mutex_;
-    std::deque<std::string> queue_;
+    std::deque<Queued> queue_;
+    std::uint64_t sent_ = 0;
+    std::string current_;                                     // what the device sent last
+    std::map<UMockdevIoctlClient*, std::uint64_t> openedAt_;  // the first report each open sees
     bool gone_ = false;
     std::thread pump_;
 };

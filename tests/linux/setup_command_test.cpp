@@ -7,6 +7,7 @@
 #include <thread>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct User {
     std::string fullAt{};  // once this is shown, every write to the node fails
     // How long a stick stays held after the next prompt is shown, as people hold it until they have read it.
     std::chrono::milliseconds letGo{0};
+    // The options the adapter holds when the setup starts; without them, those saved, as sent at the plug.
+    std::optional<core::AdapterOptions> adapterHolds{};
 };
 
 // Longer than the command waits for a stick before it gives up.
@@ -93,9 +96,7 @@ constexpr std::chrono::milliseconds kPastTheTimeOut = core::kMovementTimeout + s
 SetupRun RunSetup(Testbed& bed, FakeRadio radio, AdapterReading reading, const User& user = {},
                   FakeStickAdapter::Reports reports = FakeStickAdapter::Reports::Every20Ms) {
     FakeStickAdapter adapter(bed.NodeFd(0), std::move(radio), reading, reports);
-    // The adapter took the configuration saved when it was plugged in: the neutral one the setup sends
-    // first changes what it reports, as a device that reports only on change needs before the sticks move.
-    adapter.Configured(core::ParseSavedConfig(kSavedBefore).config.options);
+    adapter.Configured(user.adapterHolds.value_or(core::ParseSavedConfig(kSavedBefore).config.options));
     std::vector<std::string> arguments = {"setup"};
     arguments.insert(arguments.end(), user.options.begin(), user.options.end());
     RunningTarvik setup(arguments, user.streams);
@@ -249,6 +250,23 @@ TEST(SetupCommand, FinishesWithAPersonWhoHoldsEachStickPastTheNextPrompt) {
         EXPECT_EQ(run.Count("more than one axis moved: try again"), 0) << Joined(run.lines);
         EXPECT_EQ(run.lines.back(), "saved to " + home.ConfigFile());
     }
+}
+
+// An adapter that reports only on change and holds the neutral options already (a setup before was killed) sends
+// nothing when the setup sends them, nor while the sticks rest: the rest is what it holds, asked of it.
+TEST(SetupCommand, TakesTheRestFromAnAdapterThatSendsNothingWhileTheSticksRest) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    core::AdapterOptions neutral;
+    neutral.firstButtonChannel = 7;
+    const SetupRun run = RunSetup(bed, {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis, {.adapterHolds = neutral},
+                                  FakeStickAdapter::Reports::OnChange);
+    EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 00 07", "00 00 06", "00 00 07"}))
+        << Joined(run.lines);
+    EXPECT_EQ(run.lines.back(), "saved to " + home.ConfigFile());
 }
 
 TEST(SetupCommand, RefusesTaerAndSendsTheSavedConfigurationBack) {
