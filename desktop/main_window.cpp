@@ -208,6 +208,7 @@ MainWindow::~MainWindow() { Save(); }
 // its options.
 void MainWindow::Follow() {
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
+    SaveIntoProfileLeft(loaded);
     core::SavedConfig shown = loaded.config;
     unsaved_.ApplyTo(shown);
     configSaved_ = (loaded.found && !loaded.error) || unsaved_.options;
@@ -223,6 +224,20 @@ void MainWindow::Follow() {
     } else {
         ShowProfiles({}, {});
     }
+}
+
+// Another program took another profile into use: what was changed here and not saved yet goes into the profile it was
+// changed in, not over the one taken. One renamed meanwhile is the one in use now, and takes it.
+void MainWindow::SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded) {
+    if (unsaved_.Empty() || !loaded.found || loaded.error || loaded.config.profile == config_.profile) return;
+    const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+    const tarvik::Profile* left = list.Find(config_.profile);
+    if (!left) return;
+    core::SavedConfig changed = left->config;
+    unsaved_.ApplyTo(changed);
+    if (Refused(tarvik::SaveProfile(configFile_, config_.profile, changed))) return;
+    // Whether the configuration is sent on a plug belongs to the main file, whichever profile is in use.
+    unsaved_ = {.sendOnTake = unsaved_.sendOnTake};
 }
 
 void MainWindow::FollowProfiles() {
@@ -308,6 +323,8 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
 // A save that fails keeps its changes for the next one; the status line says why.
 void MainWindow::Save() {
     saveSoon_.stop();
+    if (unsaved_.Empty()) return;
+    SaveIntoProfileLeft(tarvik::LoadConfig(configFile_));
     if (unsaved_.Empty()) return;
     const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(configFile_, unsaved_);
     if (updated.error) {

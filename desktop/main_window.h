@@ -73,6 +73,7 @@ protected:
 private:
     void OptionsChanged();
     void Follow();
+    void SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded);
     void Show(const core::SavedConfig& config);
     void WatchFolders();
     void ShowOptions(const core::AdapterOptions& options);
