@@ -190,8 +190,10 @@ bool MainWindow::Refused(const tarvik::ProfileOutcome& outcome) {
     return false;
 }
 
-// What is not saved yet goes into the profile it was made in, before the other one is taken.
+// What is not saved yet goes into the profile it was made in, before the other one is taken. A setup under way was
+// begun on the profile left: it ends, sending that profile back, so that the one chosen is what the adapter keeps.
 void MainWindow::ChooseProfile(const QString& name) {
+    if (setup_) setup_->reject();
     Save();
     if (Refused(tarvik::UseProfile(configFile_, name.toStdString()))) {
         Follow();
@@ -340,6 +342,7 @@ void MainWindow::Save() {
 void MainWindow::OpenSetup() {
     Follow();
     auto* dialog = new SetupDialog(session_, config_, this);
+    setup_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &SetupDialog::configured, this, [this](const core::AdapterOptions& options, core::AdapterReading reading) {
         ShowOptions(options);

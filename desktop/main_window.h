@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class SetupDialog;
 
 // The adapter's window: the profiles, the eight option boxes in bit order, then "ab Kanal", the first button channel
 // and "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings
@@ -109,6 +111,7 @@ private:
     QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
     QTimer saveSoon_;               // restarted by each change: the save comes once they stop
     QFileSystemWatcher* watcher_ = nullptr;
+    QPointer<SetupDialog> setup_;  // while open
     QStringList profileNames_;
     QString profileInUse_;
     QString skippedLine_;         // the last files named, for the status line at the start
