@@ -151,7 +151,13 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
 
 core::SampleTime SetupDialog::Now() const { return core::SampleTime(clock_.elapsed()); }
 
+// The saved configuration goes back at once, even while the last send is not known to be written: the dialog closes
+// now, and at the program's quit no outcome comes any more. What waited for that send is void.
 void SetupDialog::reject() {
+    if (!sequence_.Finished()) {
+        waiting_.clear();
+        awaited_ = 0;
+    }
     Take(sequence_.Cancel());
     QDialog::reject();
 }

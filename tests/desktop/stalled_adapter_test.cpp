@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -13,7 +16,10 @@
 #include <chrono>
 #include <thread>
 
+#include "core/saved_config.h"
 #include "desktop/main_window.h"
+#include "desktop/setup_dialog.h"
+#include "linux/config_file.h"
 #include "linux/unique_fd.h"
 #include "test_classes.h"
 #include "window_driver.h"
@@ -26,6 +32,26 @@ std::string Drain(int fd) {
     for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(got));
     return bytes;
 }
+
+// A full FIFO in the node's place: a write to it waits until the adapter takes reports again.
+class StalledNode {
+public:
+    StalledNode(Testbed& bed, int number) {
+        QCOMPARE(::mkfifo(fifo_.c_str(), 0600), 0);
+        adapter_ = tarvik::UniqueFd(::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        QVERIFY(adapter_);
+        while (::write(adapter_.Get(), "   ", 3) == 3) filler_ += 3;
+        bed.RedirectNode(number, fifo_.c_str());
+    }
+    int Fd() const { return adapter_.Get(); }
+    std::size_t Filler() const { return filler_; }
+
+private:
+    const ScratchFolder scratch_;
+    const std::string fifo_ = scratch_.Path() + "/stalled";
+    tarvik::UniqueFd adapter_;
+    std::size_t filler_ = 0;
+};
 
 }  // namespace
 
@@ -41,14 +67,9 @@ private slots:
         window.show();
         QCOMPARE(Written(bed, 0, 1), std::string());
 
-        const ScratchFolder scratch;
-        const std::string fifo = scratch.Path() + "/stalled";
-        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
-        const tarvik::UniqueFd adapter(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        QVERIFY(adapter);
-        std::size_t filler = 0;
-        while (::write(adapter.Get(), "   ", 3) == 3) filler += 3;
-        bed.RedirectNode(0, fifo.c_str());
+        const StalledNode node(bed, 0);
+        const int adapter = node.Fd();
+        const std::size_t filler = node.Filler();
 
         // The adapter comes back after a while; the clicks before that must not wait for it.
         std::atomic<bool> back = false;
@@ -56,14 +77,40 @@ private slots:
         std::thread later([&] {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             back = true;
-            taken = Drain(adapter.Get());
+            taken = Drain(adapter);
         });
         for (std::size_t bit = 0; bit < 3; ++bit) Tick(window.OptionBox(bit));
         const bool clicksWaited = back;
         later.join();
         QVERIFY(!clicksWaited);
-        QTRY_VERIFY((taken += Drain(adapter.Get())).size() >= filler + 9);
+        QTRY_VERIFY((taken += Drain(adapter)).size() >= filler + 9);
         QCOMPARE(Hex(taken.substr(filler)), std::string("00 01 0C 00 03 0C 00 07 0C"));
+    }
+
+    // Cancelled while its first send still waits for the adapter, the setup sends the saved configuration back behind
+    // it all the same.
+    void ASetupCancelledWhileItsSendWaitsSendsTheSavedConfigurationBack() {
+        const ScratchConfigHome home;
+        core::SavedConfig saved;
+        saved.options.options[0] = true;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), saved), std::string());
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QCOMPARE(Written(bed, 0, 1), std::string("00 01 0C"));
+        const StalledNode node(bed, 0);
+
+        window.SetUpButton()->click();
+        QPointer<SetupDialog> dialog = window.findChild<SetupDialog*>();
+        QVERIFY(dialog);
+        dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();
+        QTRY_VERIFY(!dialog);
+        std::string taken;
+        QTRY_VERIFY((taken += Drain(node.Fd())).size() >= node.Filler() + 6);
+        QTest::qWait(200);
+        taken += Drain(node.Fd());
+        QCOMPARE(Hex(taken.substr(node.Filler())), std::string("00 00 0C 00 01 0C"));
     }
 };
 
