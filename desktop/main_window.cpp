@@ -210,7 +210,7 @@ MainWindow::~MainWindow() { Save(); }
 // its options.
 void MainWindow::Follow() {
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
-    SaveIntoProfileLeft(loaded);
+    FollowOthers(loaded);
     core::SavedConfig shown = loaded.config;
     unsaved_.ApplyTo(shown);
     configSaved_ = (loaded.found && !loaded.error) || unsaved_.options;
@@ -240,6 +240,15 @@ void MainWindow::SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded) {
     if (Refused(tarvik::SaveProfile(configFile_, config_.profile, changed))) return;
     // Whether the configuration is sent on a plug belongs to the main file, whichever profile is in use.
     unsaved_ = {.sendOnTake = unsaved_.sendOnTake};
+}
+
+void MainWindow::FollowOthers(const tarvik::LoadedConfig& loaded) {
+    SaveIntoProfileLeft(loaded);
+    if (!loaded.found || loaded.error) return;
+    // Options another program saved after a change here came later, and that program sent them: they win, so that the
+    // adapter has what the window shows and the file holds.
+    if (loaded.config.options != fileOptions_) unsaved_.options.reset();
+    fileOptions_ = loaded.config.options;
 }
 
 void MainWindow::FollowProfiles() {
@@ -315,7 +324,12 @@ void MainWindow::ShowOptions(const core::AdapterOptions& options) {
 void MainWindow::Changed(const tarvik::ConfigChange& change) {
     change.ApplyTo(config_);
     if (change.options) configSaved_ = true;
-    if (change.options) unsaved_.options = change.options;
+    if (change.options) {
+        // Sent just now, after what the file holds: this change wins over it.
+        const tarvik::LoadedConfig now = tarvik::LoadConfig(configFile_);
+        if (now.found && !now.error) fileOptions_ = now.config.options;
+        unsaved_.options = change.options;
+    }
     if (change.sendOnTake) unsaved_.sendOnTake = change.sendOnTake;
     if (change.reading) unsaved_.reading = change.reading;
     if (change.stickMode) unsaved_.stickMode = change.stickMode;
@@ -326,7 +340,7 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
 void MainWindow::Save() {
     saveSoon_.stop();
     if (unsaved_.Empty()) return;
-    SaveIntoProfileLeft(tarvik::LoadConfig(configFile_));
+    FollowOthers(tarvik::LoadConfig(configFile_));
     if (unsaved_.Empty()) return;
     const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(configFile_, unsaved_);
     if (updated.error) {
@@ -335,6 +349,7 @@ void MainWindow::Save() {
     }
     unsaved_ = {};
     config_ = updated.after;
+    fileOptions_ = updated.after.options;
     configSaved_ = true;
     configProblem_.clear();
 }

@@ -75,6 +75,8 @@ protected:
 private:
     void OptionsChanged();
     void Follow();
+    // What another program changed in the file since it was last read here.
+    void FollowOthers(const tarvik::LoadedConfig& loaded);
     void SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded);
     void Show(const core::SavedConfig& config);
     void WatchFolders();
@@ -107,6 +109,7 @@ private:
     const std::string configFile_;
     core::SavedConfig config_;      // as the file has it, with the changes not saved yet: what the window shows
     tarvik::ConfigChange unsaved_;  // the keys changed here since the last save
+    core::AdapterOptions fileOptions_;  // as the file had them when last read or saved here
     bool configSaved_ = false;      // there is a configuration of the user's to send when an adapter is taken
     QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
     QTimer saveSoon_;               // restarted by each change: the save comes once they stop
