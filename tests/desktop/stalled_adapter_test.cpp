@@ -1,10 +1,6 @@
 // An adapter that does not take its reports: the kernel's hidraw write then waits for it, up to the USB
 // timeout for each report. The fake node is a FIFO that is full and that nobody reads, which makes a write
 // wait in the same way, until the adapter (here a thread of the test) takes reports again.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPointer>
@@ -20,40 +16,8 @@
 #include "desktop/main_window.h"
 #include "desktop/setup_dialog.h"
 #include "linux/config_file.h"
-#include "linux/unique_fd.h"
 #include "test_classes.h"
 #include "window_driver.h"
-
-namespace {
-
-std::string Drain(int fd) {
-    std::string bytes;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(got));
-    return bytes;
-}
-
-// A full FIFO in the node's place: a write to it waits until the adapter takes reports again.
-class StalledNode {
-public:
-    StalledNode(Testbed& bed, int number) {
-        QCOMPARE(::mkfifo(fifo_.c_str(), 0600), 0);
-        adapter_ = tarvik::UniqueFd(::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        QVERIFY(adapter_);
-        while (::write(adapter_.Get(), "   ", 3) == 3) filler_ += 3;
-        bed.RedirectNode(number, fifo_.c_str());
-    }
-    int Fd() const { return adapter_.Get(); }
-    std::size_t Filler() const { return filler_; }
-
-private:
-    const ScratchFolder scratch_;
-    const std::string fifo_ = scratch_.Path() + "/stalled";
-    tarvik::UniqueFd adapter_;
-    std::size_t filler_ = 0;
-};
-
-}  // namespace
 
 class StalledAdapterTest : public QObject {
     Q_OBJECT
