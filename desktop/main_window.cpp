@@ -190,8 +190,10 @@ bool MainWindow::Refused(const tarvik::ProfileOutcome& outcome) {
     return false;
 }
 
-// What is not saved yet goes into the profile it was made in, before the other one is taken.
+// What is not saved yet goes into the profile it was made in, before the other one is taken. A setup under way was
+// begun on the profile left: it ends, sending that profile back, so that the one chosen is what the adapter keeps.
 void MainWindow::ChooseProfile(const QString& name) {
+    if (setup_) setup_->reject();
     Save();
     if (Refused(tarvik::UseProfile(configFile_, name.toStdString()))) {
         Follow();
@@ -208,6 +210,7 @@ MainWindow::~MainWindow() { Save(); }
 // its options.
 void MainWindow::Follow() {
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
+    FollowOthers(loaded);
     core::SavedConfig shown = loaded.config;
     unsaved_.ApplyTo(shown);
     configSaved_ = (loaded.found && !loaded.error) || unsaved_.options;
@@ -223,6 +226,29 @@ void MainWindow::Follow() {
     } else {
         ShowProfiles({}, {});
     }
+}
+
+// Another program took another profile into use: what was changed here and not saved yet goes into the profile it was
+// changed in, not over the one taken. One renamed meanwhile is the one in use now, and takes it.
+void MainWindow::SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded) {
+    if (unsaved_.Empty() || !loaded.found || loaded.error || loaded.config.profile == config_.profile) return;
+    const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+    const tarvik::Profile* left = list.Find(config_.profile);
+    if (!left) return;
+    core::SavedConfig changed = left->config;
+    unsaved_.ApplyTo(changed);
+    if (Refused(tarvik::SaveProfile(configFile_, config_.profile, changed))) return;
+    // Whether the configuration is sent on a plug belongs to the main file, whichever profile is in use.
+    unsaved_ = {.sendOnTake = unsaved_.sendOnTake};
+}
+
+void MainWindow::FollowOthers(const tarvik::LoadedConfig& loaded) {
+    SaveIntoProfileLeft(loaded);
+    if (!loaded.found || loaded.error) return;
+    // Options another program saved after a change here came later, and that program sent them: they win, so that the
+    // adapter has what the window shows and the file holds.
+    if (loaded.config.options != fileOptions_) unsaved_.options.reset();
+    fileOptions_ = loaded.config.options;
 }
 
 void MainWindow::FollowProfiles() {
@@ -298,7 +324,12 @@ void MainWindow::ShowOptions(const core::AdapterOptions& options) {
 void MainWindow::Changed(const tarvik::ConfigChange& change) {
     change.ApplyTo(config_);
     if (change.options) configSaved_ = true;
-    if (change.options) unsaved_.options = change.options;
+    if (change.options) {
+        // Sent just now, after what the file holds: this change wins over it.
+        const tarvik::LoadedConfig now = tarvik::LoadConfig(configFile_);
+        if (now.found && !now.error) fileOptions_ = now.config.options;
+        unsaved_.options = change.options;
+    }
     if (change.sendOnTake) unsaved_.sendOnTake = change.sendOnTake;
     if (change.reading) unsaved_.reading = change.reading;
     if (change.stickMode) unsaved_.stickMode = change.stickMode;
@@ -309,6 +340,8 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
 void MainWindow::Save() {
     saveSoon_.stop();
     if (unsaved_.Empty()) return;
+    FollowOthers(tarvik::LoadConfig(configFile_));
+    if (unsaved_.Empty()) return;
     const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(configFile_, unsaved_);
     if (updated.error) {
         ShowStatus(ConfigErrorLine(updated.error));
@@ -316,6 +349,7 @@ void MainWindow::Save() {
     }
     unsaved_ = {};
     config_ = updated.after;
+    fileOptions_ = updated.after.options;
     configSaved_ = true;
     configProblem_.clear();
 }
@@ -323,6 +357,7 @@ void MainWindow::Save() {
 void MainWindow::OpenSetup() {
     Follow();
     auto* dialog = new SetupDialog(session_, config_, this);
+    setup_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &SetupDialog::configured, this, [this](const core::AdapterOptions& options, core::AdapterReading reading) {
         ShowOptions(options);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class SetupDialog;
 
 // The adapter's window: the profiles, the eight option boxes in bit order, then "ab Kanal", the first button channel
 // and "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings
@@ -73,6 +75,9 @@ protected:
 private:
     void OptionsChanged();
     void Follow();
+    // What another program changed in the file since it was last read here.
+    void FollowOthers(const tarvik::LoadedConfig& loaded);
+    void SaveIntoProfileLeft(const tarvik::LoadedConfig& loaded);
     void Show(const core::SavedConfig& config);
     void WatchFolders();
     void ShowOptions(const core::AdapterOptions& options);
@@ -104,10 +109,12 @@ private:
     const std::string configFile_;
     core::SavedConfig config_;      // as the file has it, with the changes not saved yet: what the window shows
     tarvik::ConfigChange unsaved_;  // the keys changed here since the last save
+    core::AdapterOptions fileOptions_;  // as the file had them when last read or saved here
     bool configSaved_ = false;      // there is a configuration of the user's to send when an adapter is taken
     QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
     QTimer saveSoon_;               // restarted by each change: the save comes once they stop
     QFileSystemWatcher* watcher_ = nullptr;
+    QPointer<SetupDialog> setup_;  // while open
     QStringList profileNames_;
     QString profileInUse_;
     QString skippedLine_;         // the last files named, for the status line at the start

@@ -153,7 +153,12 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
 
 core::SampleTime SetupDialog::Now() const { return core::SampleTime(clock_.elapsed()); }
 
+// The dialog closes now, and at the program's quit no send's outcome comes any more: nothing waits for the send not yet
+// known to be written. A setup under way voids what waited for it and sends the saved configuration back behind it;
+// one that has ended keeps what it found, which its last send takes to the adapter.
 void SetupDialog::reject() {
+    if (!sequence_.Finished()) waiting_.clear();
+    awaited_ = 0;
     Take(sequence_.Cancel());
     QDialog::reject();
 }

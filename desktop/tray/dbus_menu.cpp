@@ -1,6 +1,7 @@
 #include "desktop/tray/dbus_menu.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QActionGroup>
 #include <QEvent>
 #include <QGuiApplication>
@@ -31,12 +32,23 @@ QString DBusMenuLabel(QString text) {
 
 }  // namespace
 
-DBusMenu::DBusMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) { menu_->installEventFilter(this); }
+DBusMenu::DBusMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {
+    for (const QAction* action : menu_->actions()) Number(action);
+    menu_->installEventFilter(this);
+}
+
+void DBusMenu::Number(const QAction* action) { ids_.insert(action, ++lastId_); }
 
 bool DBusMenu::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ActionAdded:
+            Number(static_cast<QActionEvent*>(event)->action());
+            emit LayoutUpdated(++revision_, 0);
+            break;
         case QEvent::ActionRemoved:
+            ids_.remove(static_cast<QActionEvent*>(event)->action());
+            emit LayoutUpdated(++revision_, 0);
+            break;
         case QEvent::ActionChanged:
             emit LayoutUpdated(++revision_, 0);
             break;
@@ -56,9 +68,8 @@ uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& pr
     if (parentId == 0) {
         layout.properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
         if (recursionDepth != 0) {
-            const auto actions = menu_->actions();
-            for (int index = 0; index < actions.size(); ++index) {
-                layout.children.append({index + 1, propertiesOf(*actions[index], propertyNames), {}});
+            for (const QAction* action : menu_->actions()) {
+                layout.children.append({ids_.value(action), propertiesOf(*action, propertyNames), {}});
             }
         }
     } else if (const QAction* action = actionOf(parentId)) {
@@ -88,8 +99,10 @@ void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) 
 bool DBusMenu::AboutToShow(int) { return false; }
 
 QAction* DBusMenu::actionOf(int id) const {
-    const auto actions = menu_->actions();
-    return id >= 1 && id <= actions.size() ? actions[id - 1] : nullptr;
+    for (QAction* action : menu_->actions()) {
+        if (ids_.value(action) == id) return action;
+    }
+    return nullptr;
 }
 
 // Only what differs from dbusmenu's defaults (enabled, visible, a standard item) is sent.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusVariant>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -13,8 +14,10 @@ class QMenu;
 namespace tray {
 
 // A flat QMenu as com.canonical.dbusmenu, exported at /MenuBar: panels read its layout and send clicks back.
-// Item ids are the actions' positions counted from 1; 0 is the root. An action added, removed or changed is a new
-// layout; a checkable action is a radio item in an exclusive group, else a checkmark.
+// Each action has its own item id from 1 on, kept while it is in the menu and never given to another, so that a
+// panel's click on a layout read before a change still reaches the item it showed, or none; 0 is the root. An action
+// added, removed or changed is a new layout; a checkable action is a radio item in an exclusive group, else a
+// checkmark.
 class DBusMenu : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -47,9 +50,12 @@ protected:
 
 private:
     QAction* actionOf(int id) const;
+    void Number(const QAction* action);
     QVariantMap propertiesOf(const QAction& action, const QStringList& names) const;
 
     QMenu* menu_;
+    QHash<const QAction*, int> ids_;
+    int lastId_ = 0;
     uint revision_ = 1;
 };
 

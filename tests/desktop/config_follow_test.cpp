@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/config_report.h"
+#include "core/options_text.h"
 #include "core/saved_config.h"
 #include "desktop/main_window.h"
 #include "linux/config_file.h"
@@ -140,6 +142,31 @@ private slots:
         QCOMPARE(Written(bed, 1, 2), std::string("00 06 09"));
         QCOMPARE(Saved(home), expected);
         timeline.Mark(QStringLiteral("restarted: shows and sends 00 06 09"));
+    }
+
+    // The command's set within the half second after a tick comes later, and sent its options last: the window, the
+    // file and the adapter all keep the command's.
+    void TheCommandsSetAfterATickNotSavedYetIsWhatStays() {
+        const ScratchConfigHome home;
+        core::SavedConfig before;
+        before.options.options[0] = true;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), before), std::string());
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QCOMPARE(Written(bed, 0, 2), std::string("00 01 0C"));
+
+        Tick(window.OptionBox(2));
+        QCOMPARE(RunTarvik({QStringLiteral("set"), QStringLiteral("--invert"), QStringLiteral("y")}),
+                 QStringLiteral("wrote 00 02 0C to /dev/hidraw0"));
+        QCOMPARE(Written(bed, 0, 2), std::string("00 05 0C 00 02 0C"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.OptionBox(1)->isChecked(), 1000);
+        QTest::qWait(700);
+        const std::string last = core::ReportHex(core::EncodeConfigReport(Saved(home).options));
+        QCOMPARE(last, std::string("00 02 0C"));
+        QCOMPARE(core::ReportHex(core::EncodeConfigReport(window.Options())), last);
+        QCOMPARE(Written(bed, 0, 1), std::string());
     }
 
     // Key repeat on the spin box: every step is sent at once, the file is written once they stop.

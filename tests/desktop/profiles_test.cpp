@@ -142,6 +142,34 @@ private slots:
                                  1000);
     }
 
+    // A tick not saved yet when the command takes another profile into use belongs to the profile it was made in; the
+    // one taken keeps its options, and the window shows them as the adapter has them.
+    void AChangeNotSavedWhenTheCommandSwitchesStaysInItsProfile() {
+        const ScratchConfigHome home;
+        SaveTwoProfiles(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QCOMPARE(Written(bed, 0, 2), std::string("00 01 0C"));
+
+        Tick(window.OptionBox(2));
+        QCOMPARE(Written(bed, 0, 1), std::string("00 05 0C"));
+        QVERIFY(!tarvik::UseProfile(home.ConfigFile(), "Quad").error);  // within the half second before the save
+        QTRY_VERIFY_WITH_TIMEOUT(window.Profiles()->Selector()->currentText() == QStringLiteral("Quad"), 1000);
+        QTest::qWait(700);
+
+        core::AdapterOptions quad;
+        quad.options[1] = true;
+        quad.firstButtonChannel = 9;
+        QCOMPARE(ProfileOptions(home, "Quad"), quad);
+        QCOMPARE(tarvik::LoadConfig(home.ConfigFile()).config.options, quad);
+        QCOMPARE(window.Options(), quad);
+        core::AdapterOptions standard;
+        standard.options[0] = standard.options[2] = true;
+        QCOMPARE(ProfileOptions(home, "Default"), standard);
+    }
+
     void ADamagedProfileIsNamedOnceAndSkipped() {
         const ScratchConfigHome home;
         SaveTwoProfiles(home);

@@ -299,6 +299,74 @@ private slots:
         }
     }
 
+    // A profile picked in the tray menu while the setup runs ends it: the profile it began on goes back, then the one
+    // picked, which the adapter keeps and the window shows; neither profile takes anything of the setup.
+    void AProfilePickedDuringTheSetupEndsItAndIsWhatTheAdapterKeeps() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        core::SavedConfig quad;
+        quad.options.options[1] = true;
+        quad.options.firstButtonChannel = 9;
+        QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Quad", quad).error);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        QPointer<SetupDialog> dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QCOMPARE(Follow(dialog, adapter, "Pitch forward (nose down)").back(),
+                 QStringLiteral("Pitch forward (nose down)"));
+
+        window.ChooseProfile(QStringLiteral("Quad"));
+        if (dialog) dialog->close();  // as the user would close a setup left open
+        QTRY_VERIFY(!dialog);
+        const std::vector<std::string> received = Received(adapter);
+        QVERIFY(received.size() >= 4);
+        QCOMPARE(received[received.size() - 2], std::string("00 01 07"));
+        QCOMPARE(received.back(), std::string("00 02 09"));
+        QCOMPARE(WindowBytes(window), std::string("00 02 09"));
+        QCOMPARE(tarvik::LoadConfig(home.ConfigFile()).config.profile, std::string("Quad"));
+        QCOMPARE(tarvik::LoadProfiles(home.ConfigFile()).Find("Quad")->config.options, quad.options);
+        QCOMPARE(tarvik::LoadProfiles(home.ConfigFile()).Find("Default")->config.options,
+                 core::ParseSavedConfig(kSavedBefore).config.options);
+    }
+
+    // Closed, or left by the window's hide, while the last report of a setup that has ended still waits for the
+    // adapter: what the setup found is kept, as the adapter takes it once it takes reports again.
+    void ASetupLeftWhileItsLastSendWaitsKeepsWhatItFound() {
+        const struct {
+            const char* name;
+            std::function<void(SetupDialog*)> leave;
+        } cases[] = {
+            {"closed", [](SetupDialog* dialog) { dialog->close(); }},
+            {"window hidden", [](SetupDialog* dialog) { dialog->parentWidget()->hide(); }},
+        };
+        for (const auto& c : cases) {
+            qInfo("%s", c.name);
+            const ScratchConfigHome home;
+            SaveBefore(home);
+            Testbed bed;
+            bed.AddHidraw({0, kAdapterDescriptor});
+            FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+            MainWindow window;
+            window.show();
+            QPointer<SetupDialog> dialog = OpenSetup(window);
+            QVERIFY(dialog);
+            QCOMPARE(Follow(dialog, adapter, kSwitchesPrompt).back(), kSwitchesPrompt);
+            const StalledNode node(bed, 0);
+            QTest::mouseClick(dialog->SkipButton(), Qt::LeftButton);
+            c.leave(dialog);
+            QTRY_VERIFY(!dialog);
+            std::string taken;
+            QTRY_VERIFY((taken += Drain(node.Fd())).size() >= node.Filler() + 3);
+            QCOMPARE(Hex(taken.substr(node.Filler())), std::string("00 42 07"));
+            const core::SavedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile())).config;
+            QCOMPARE(core::ReportHex(core::EncodeConfigReport(saved.options)), std::string("00 42 07"));
+            QCOMPARE(WindowBytes(window), std::string("00 42 07"));
+        }
+    }
+
     // Waits the dialog's real 30 s: it keeps its own clock.
     void ATimeOutSendsTheSavedConfigurationBack() {
         const ScratchConfigHome home;

@@ -1,5 +1,9 @@
 #include "window_driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTest>
@@ -37,3 +41,18 @@ bool OptionsEnabled(const MainWindow& window) { return EnabledCount(window) == 9
 bool OptionsDisabled(const MainWindow& window) { return EnabledCount(window) == 0; }
 
 void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+StalledNode::StalledNode(Testbed& bed, int number) {
+    QCOMPARE(::mkfifo(fifo_.c_str(), 0600), 0);
+    adapter_ = tarvik::UniqueFd(::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    QVERIFY(adapter_);
+    while (::write(adapter_.Get(), "   ", 3) == 3) filler_ += 3;
+    bed.RedirectNode(number, fifo_.c_str());
+}
+
+std::string Drain(int fd) {
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(got));
+    return bytes;
+}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "linux/unique_fd.h"
+
 #include "adapter_descriptors.h"
 #include "input_reports.h"
 #include "scratch.h"
@@ -26,3 +28,22 @@ bool OptionsDisabled(const MainWindow& window);
 class QCheckBox;
 // A click on the box itself, as the user clicks it.
 void Tick(QCheckBox* box);
+
+// A full FIFO in the node's place, as an adapter that does not take its reports: a write to it waits, as the kernel's
+// hidraw write waits for the device, until the adapter (the test) takes reports again.
+class StalledNode {
+public:
+    StalledNode(Testbed& bed, int number);
+    int Fd() const { return adapter_.Get(); }
+    // The bytes that filled it, before the first report written.
+    std::size_t Filler() const { return filler_; }
+
+private:
+    const ScratchFolder scratch_;
+    const std::string fifo_ = scratch_.Path() + "/stalled";
+    tarvik::UniqueFd adapter_;
+    std::size_t filler_ = 0;
+};
+
+// All the bytes waiting in the descriptor, which does not block.
+std::string Drain(int fd);
