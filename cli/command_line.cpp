@@ -211,7 +211,7 @@ int RunCommandLine(int argc, char** argv) {
 
     RunRequest run;
     CLI::App* runCommand = app.add_subcommand(
-        "run", "Run a game with a profile on the adapter, and put back the configuration saved before when it ends");
+        "run", "Run a game with a profile on the adapter, and put back the saved configuration when it ends");
     runCommand->add_option("--profile", run.profile, "The profile for the game; without it, the one in use")
         ->check(ProfileName())
         ->type_name("NAME");
@@ -220,11 +220,11 @@ int RunCommandLine(int argc, char** argv) {
     runCommand->add_option("COMMAND", run.command, "The game and its arguments, after --, as in: -- %command%")
         ->required();
     runCommand->footer(
-        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; what was saved before is sent back once\n"
-        "the game has ended, by the last of the runs going on at once. Without an adapter the game starts\n"
-        "all the same; one plugged in while it runs gets the profile. Exits with the game's exit status\n"
-        "(128 + N for signal N), 127 when the command is not found, 126 when it cannot be run,\n"
-        "2 bad arguments.");
+        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; the saved configuration, as the file holds\n"
+        "it then, is sent back once the game has ended, by the last of the runs going on at once. Without an\n"
+        "adapter the game starts all the same; one plugged in while it runs gets the profile. Exits with\n"
+        "the game's exit status (128 + N for signal N), 127 when the command is not found, 126 when it\n"
+        "cannot be run, 2 bad arguments.");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 

@@ -1,5 +1,6 @@
 #include "linux/run_state.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "linux/config_file.h"
 #include "linux/unique_fd.h"
 
 namespace tarvik {
@@ -36,7 +36,6 @@ public:
     LockedRuns& operator=(const LockedRuns&) = delete;
 
     bool OthersRunning() const { return !others_.empty(); }
-    std::string BeforeFile() const { return folder_ + "/before"; }
 
     void Write(bool withThisOne) {
         std::ostringstream text;
@@ -60,19 +59,12 @@ std::string RunState::Folder() {
     return "/tmp/tarvik-rc-" + std::to_string(::getuid());
 }
 
-void RunState::Begin(const core::SavedConfig& inUse) {
-    LockedRuns runs;
-    if (!runs.OthersRunning()) WriteConfig(runs.BeforeFile(), inUse);
-    runs.Write(true);
-}
+void RunState::Begin() { LockedRuns().Write(true); }
 
-std::optional<core::SavedConfig> RunState::End() {
+bool RunState::End() {
     LockedRuns runs;
     runs.Write(false);
-    if (runs.OthersRunning()) return std::nullopt;
-    const LoadedConfig before = LoadConfig(runs.BeforeFile());
-    ::unlink(runs.BeforeFile().c_str());
-    return before.found && !before.error ? std::optional(before.config) : std::nullopt;
+    return !runs.OthersRunning();
 }
 
 }  // namespace tarvik

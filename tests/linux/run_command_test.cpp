@@ -199,4 +199,22 @@ TEST(RunCommand, OfTwoOverlappingRunsTheLastToEndRestoresWhatWasThereBeforeTheFi
     EXPECT_EQ(ReadArrived(node, 4), kBefore);
 }
 
+// The other programs may change the saved configuration while the game runs: what they saved last is what comes back.
+TEST(RunCommand, AProfileUsedWhileTheGameRunsIsWhatComesBackAfter) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string record = saved.games.Path() + "/game";
+    RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"));
+    ASSERT_TRUE(WaitForGame(record));
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+
+    EXPECT_EQ(RunTarvik({"profile", "use", "Plane"}).exitCode, 0);
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+}
+
 }  // namespace
