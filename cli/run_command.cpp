@@ -72,7 +72,9 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     // Watching starts before the adapter is looked for, so that one plugged in between is not missed.
     AdapterMonitor monitor(context);
     const std::optional<core::SavedConfig> game = ForTheGame(path, request.profile);
-    RunState::Begin();
+    if (!RunState::Begin()) {
+        StderrLine("cannot keep the runs going on in " + RunState::Folder() + "; this run does not wait for others");
+    }
     if (game && !SendToAttached(context, game->options)) {
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }

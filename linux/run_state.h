@@ -12,8 +12,9 @@ public:
     // $XDG_RUNTIME_DIR/tarvik-rc, else a folder of this user's in /tmp.
     static std::string Folder();
 
-    // Counts this process in.
-    static void Begin();
+    // Counts this process in; false when the folder is not this user's alone or cannot be made, and the run then
+    // counts as the only one.
+    static bool Begin();
     // Counts this process out; true when it was the last run going on.
     static bool End();
 };

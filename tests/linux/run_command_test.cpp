@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -215,6 +216,45 @@ TEST(RunCommand, AProfileUsedWhileTheGameRunsIsWhatComesBackAfter) {
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 128 + SIGTERM);
     EXPECT_EQ(ReadArrived(node, 4), kPlane);
+}
+
+// Without XDG_RUNTIME_DIR the runs share a folder in /tmp, which another user may have made first with a link in it to
+// a file of this user's, or left open for anyone to write the list of runs: such a folder is not used, the file a link
+// leads to stays as it was, and the run restores as the only one.
+TEST(RunCommand, ARunsFolderOthersCanWriteInIsNotUsed) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string folder = saved.runtime.Path() + "/tarvik-rc";
+    const std::string precious = saved.games.Path() + "/precious";
+    // A process that runs, as a run going on would be.
+    const std::string alive = std::to_string(::getpid()) + "\n";
+    const struct {
+        const char* name;
+        std::filesystem::perms mode;
+        std::string linkTo;  // empty: the list of runs is a file
+        std::string file;    // what the list, or the file the link leads to, holds
+    } cases[] = {
+        {"a link in the list's place", std::filesystem::perms::owner_all, precious, "the user's own text\n"},
+        {"a folder anyone can write in", std::filesystem::perms::all, "", alive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, c.mode);
+        const std::string file = c.linkTo.empty() ? folder + "/runs" : c.linkTo;
+        WriteFile(file, c.file);
+        if (!c.linkTo.empty()) std::filesystem::create_symlink(c.linkTo, folder + "/runs");
+        const std::string record = saved.games.Path() + "/" + c.name;
+        const CommandResult result = RunTarvik(RunArguments({"--profile", "Liftoff"}, record, "0"));
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err,
+                  "tarvik-rc: cannot keep the runs going on in " + folder + "; this run does not wait for others\n");
+        EXPECT_EQ(ReadFile(file), c.file);
+        EXPECT_EQ(ReadArrived(node, 7), kLiftoff + kBefore);
+    }
 }
 
 }  // namespace
