@@ -220,11 +220,11 @@ int RunCommandLine(int argc, char** argv) {
     runCommand->add_option("COMMAND", run.command, "The game and its arguments, after --, as in: -- %command%")
         ->required();
     runCommand->footer(
-        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; the saved configuration, as the file holds\n"
-        "it then, is sent back once the game has ended, by the last of the runs going on at once. Without an\n"
-        "adapter the game starts all the same; one plugged in while it runs gets the profile. Exits with\n"
-        "the game's exit status (128 + N for signal N), 127 when the command is not found, 126 when it\n"
-        "cannot be run, 2 bad arguments.");
+        "SIGINT, SIGQUIT, SIGTERM and SIGHUP sent to run go on to the game; the saved configuration, as the\n"
+        "file holds it then, is sent back once the game has ended, by the last of the runs going on at once.\n"
+        "Without an adapter the game starts all the same; one plugged in while it runs gets the profile.\n"
+        "Exits with the game's exit status (128 + N for signal N), 127 when the command is not found, 126\n"
+        "when it cannot be run, 2 bad arguments.");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 

@@ -24,7 +24,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCHLD};
+constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
 
 // The adapter as Proton's PROTON_ENABLE_HIDRAW names a device, joined to what the variable holds already.
 std::string ProtonHidraw() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,6 +90,33 @@ TEST(RunCommand, TheProfileIsOnTheAdapterWhileTheGameRunsAndTheSavedOneAfter) {
     EXPECT_EQ(::kill(std::stoi(game->pid), 0), -1);
     EXPECT_EQ(ReadArrived(node, 4), kBefore);
     EXPECT_EQ(run.NextLine(std::chrono::milliseconds(100)), "<no line>");
+}
+
+// Every signal a terminal's keys or a launcher's stop sends, sent to run alone, ends the game and brings the saved
+// configuration back; none leaves the game running without run.
+TEST(RunCommand, EachSignalThatEndsAProgramEndsTheGameAndTheRestoreFollows) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    // No core file of the game's own SIGQUIT in the build folder, as a desktop's session sets it.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const std::string record = saved.games.Path() + "/game " + std::to_string(signal);
+        RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"));
+        const std::optional<GameRecord> game = WaitForGame(record);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+        run.Signal(signal);
+        EXPECT_EQ(run.Wait(), 128 + signal);
+        if (::kill(std::stoi(game->pid), 0) == 0) {
+            ADD_FAILURE() << "the game runs on";
+            ::kill(std::stoi(game->pid), SIGKILL);
+        }
+        EXPECT_EQ(ReadArrived(node, 4), kBefore);
+    }
 }
 
 TEST(RunCommand, PassesTheArgumentsUntouchedAndTheExitCodeThrough) {
