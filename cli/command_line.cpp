@@ -203,8 +203,8 @@ int RunCommandLine(int argc, char** argv) {
         "(a pager quits), the lines go on on standard error.\n"
         "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
         "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
-        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"
-        "129 SIGHUP).");
+        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (131 Ctrl-\\,\n"
+        "143 SIGTERM, 129 SIGHUP).");
 
     ProfileArguments profile;
     CLI::App* profileCommand = AddProfileCommand(app, profile, fileShown);
