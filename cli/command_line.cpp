@@ -108,7 +108,8 @@ CLI::App* AddProfileCommand(CLI::App& app, ProfileArguments& arguments, const st
          "The profile");
     CLI::App* exportCommand = command->add_subcommand("export", "Write a profile to a file");
     name(exportCommand, arguments.name, "The profile");
-    exportCommand->add_option("FILE", arguments.other, "The file")->required();
+    exportCommand->add_option("FILE", arguments.other, "The file, or a folder to write the profile's file in")
+        ->required();
     CLI::App* importCommand =
         command->add_subcommand("import", "Add a profile from a file that tarvik-rc wrote; a damaged one is refused");
     importCommand->add_option("FILE", arguments.other, "The file")->required();

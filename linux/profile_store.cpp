@@ -185,7 +185,11 @@ ProfileOutcome ExportProfile(const std::string& configPath, std::string_view nam
     if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
     outcome.config = lookup.profile->config;
-    outcome.error = WriteConfig(file, outcome.config);
+    std::error_code error;
+    outcome.file = std::filesystem::is_directory(file, error)
+                       ? (std::filesystem::path(file) / core::ProfileFileName(name)).lexically_normal().string()
+                       : file;
+    outcome.error = WriteConfig(outcome.file, outcome.config);
     return outcome;
 }
 
