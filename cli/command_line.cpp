@@ -108,7 +108,8 @@ CLI::App* AddProfileCommand(CLI::App& app, ProfileArguments& arguments, const st
          "The profile");
     CLI::App* exportCommand = command->add_subcommand("export", "Write a profile to a file");
     name(exportCommand, arguments.name, "The profile");
-    exportCommand->add_option("FILE", arguments.other, "The file")->required();
+    exportCommand->add_option("FILE", arguments.other, "The file, or a folder to write the profile's file in")
+        ->required();
     CLI::App* importCommand =
         command->add_subcommand("import", "Add a profile from a file that tarvik-rc wrote; a damaged one is refused");
     importCommand->add_option("FILE", arguments.other, "The file")->required();
@@ -203,15 +204,15 @@ int RunCommandLine(int argc, char** argv) {
         "(a pager quits), the lines go on on standard error.\n"
         "Exit codes: 0 set and saved, 1 another failure, 2 bad arguments, 3 no adapter or it was unplugged,\n"
         "4 several adapters, 5 permission denied, 6 the write failed, 7 set but not saved, 8 the radio's\n"
-        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (143 SIGTERM,\n"
-        "129 SIGHUP).");
+        "channel order cannot be brought to AETR, 9 no movement within 30 s, 130 Ctrl-C (131 Ctrl-\\,\n"
+        "143 SIGTERM, 129 SIGHUP).");
 
     ProfileArguments profile;
     CLI::App* profileCommand = AddProfileCommand(app, profile, fileShown);
 
     RunRequest run;
     CLI::App* runCommand = app.add_subcommand(
-        "run", "Run a game with a profile on the adapter, and put back the configuration saved before when it ends");
+        "run", "Run a game with a profile on the adapter, and put back the saved configuration when it ends");
     runCommand->add_option("--profile", run.profile, "The profile for the game; without it, the one in use")
         ->check(ProfileName())
         ->type_name("NAME");
@@ -220,11 +221,11 @@ int RunCommandLine(int argc, char** argv) {
     runCommand->add_option("COMMAND", run.command, "The game and its arguments, after --, as in: -- %command%")
         ->required();
     runCommand->footer(
-        "SIGINT, SIGTERM and SIGHUP sent to run go on to the game; what was saved before is sent back once\n"
-        "the game has ended, by the last of the runs going on at once. Without an adapter the game starts\n"
-        "all the same; one plugged in while it runs gets the profile. Exits with the game's exit status\n"
-        "(128 + N for signal N), 127 when the command is not found, 126 when it cannot be run,\n"
-        "2 bad arguments.");
+        "SIGINT, SIGQUIT, SIGTERM and SIGHUP sent to run go on to the game; the saved configuration, as the\n"
+        "file holds it then, is sent back once the game has ended, by the last of the runs going on at once.\n"
+        "Without an adapter the game starts all the same; one plugged in while it runs gets the profile.\n"
+        "Exits with the game's exit status (128 + N for signal N), 127 when the command is not found, 126\n"
+        "when it cannot be run, 2 bad arguments.");
 
     app.add_subcommand("udev-rule", "Print the udev rule that lets the user at the local seat use the adapter");
 

@@ -127,8 +127,9 @@ ExitCode RemoveProfileNamed(const std::string& path, const std::string& name) {
 }
 
 ExitCode ExportProfileNamed(const std::string& path, const std::string& name, const std::string& file) {
-    if (const ExitCode exit = Outcome(ExportProfile(path, name, file)); exit != kExitDone) return exit;
-    std::cout << "wrote " << Named(name) << " to " << file << '\n';
+    const ProfileOutcome exported = ExportProfile(path, name, file);
+    if (const ExitCode exit = Outcome(exported); exit != kExitDone) return exit;
+    std::cout << "wrote " << Named(name) << " to " << exported.file << '\n';
     return kExitDone;
 }
 

@@ -24,7 +24,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCHLD};
+constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
 
 // The adapter as Proton's PROTON_ENABLE_HIDRAW names a device, joined to what the variable holds already.
 std::string ProtonHidraw() {
@@ -72,7 +72,9 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     // Watching starts before the adapter is looked for, so that one plugged in between is not missed.
     AdapterMonitor monitor(context);
     const std::optional<core::SavedConfig> game = ForTheGame(path, request.profile);
-    RunState::Begin(LoadConfig(path).config);
+    if (!RunState::Begin()) {
+        StderrLine("cannot keep the runs going on in " + RunState::Folder() + "; this run does not wait for others");
+    }
     if (game && !SendToAttached(context, game->options)) {
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }
@@ -110,7 +112,11 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         if (info.ssi_code != SI_KERNEL) ::kill(child, static_cast<int>(info.ssi_signo));
     }
 
-    if (const std::optional<core::SavedConfig> before = RunState::End()) SendToAttached(context, before->options);
+    // The file as it is now, not as it was at the start: what set, profile use or the window saved while the game ran
+    // is what the user chose last.
+    if (RunState::End()) {
+        if (const LoadedConfig saved = LoadConfig(path); !saved.error) SendToAttached(context, saved.config.options);
+    }
     return ExitStatus(status);
 }
 

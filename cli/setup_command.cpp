@@ -36,7 +36,7 @@ core::SampleTime Now() {
     return std::chrono::duration_cast<core::SampleTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-// Ctrl-C, and the signals that end a command whose terminal or session goes away, as a descriptor to poll;
+// Ctrl-C, Ctrl-\, and the signals that end a command whose terminal or session goes away, as a descriptor to poll;
 // blocked so that the restore can run. They stay blocked until the process ends: one that comes once the
 // outcome is decided (during the final write or the save) changes nothing, where it would otherwise end the
 // command after "saved to". A reader that goes away (a pager that quits) is no reason to leave the adapter
@@ -47,7 +47,7 @@ public:
         ::signal(SIGPIPE, SIG_IGN);
         sigset_t set;
         sigemptyset(&set);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
         ::sigprocmask(SIG_BLOCK, &set, nullptr);
         fd_ = UniqueFd(::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
     }

@@ -20,7 +20,7 @@ UpdatedConfig UpdateConfig(const std::string& path, const ConfigChange& change) 
     change.ApplyTo(updated.after);
     updated.error = WriteConfig(path, updated.after);
     if (!updated.error && !updated.after.profile.empty()) {
-        updated.error = WriteConfig(ProfilePath(path, updated.after.profile), updated.after);
+        updated.error = WriteConfig(ProfileFile(path, updated.after.profile), updated.after);
     }
     return updated;
 }

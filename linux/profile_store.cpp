@@ -58,8 +58,8 @@ ProfileList ReadProfiles(const std::string& configPath) {
             list.damaged.push_back(loaded.error);
             continue;
         }
-        // A file put here by hand may leave the name out: it is then the file's own name.
-        Profile profile{loaded.config.profile.empty() ? fileName : loaded.config.profile, file, loaded.config};
+        // A file put here by hand may leave the name out.
+        Profile profile{HeldProfileName(loaded.config, fileName), file, loaded.config};
         if (const std::string problem = core::ProfileNameProblem(profile.name); !problem.empty()) {
             list.damaged.push_back(Damaged(file, problem));
             continue;
@@ -133,8 +133,7 @@ ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name,
     if (list.inUse == name) {
         outcome.error = UpdateConfig(configPath, TakeProfile(config)).error;
     } else {
-        const Profile* existing = list.Find(name);
-        outcome.error = WriteConfig(existing ? existing->file : ProfilePath(configPath, name), config);
+        outcome.error = WriteConfig(ProfileFile(configPath, name), config);
     }
     return outcome;
 }
@@ -159,7 +158,7 @@ ProfileOutcome RenameProfile(const std::string& configPath, std::string_view fro
     ProfileOutcome outcome;
     outcome.config = profile->config;
     outcome.config.profile = to;
-    if (ConfigError error = WriteConfig(ProfilePath(configPath, to), outcome.config)) return Failed(error);
+    if (ConfigError error = WriteConfig(ProfileFile(configPath, to), outcome.config)) return Failed(error);
     if (list.inUse == from) {
         if (ConfigError error = UpdateConfig(configPath, {.profile = std::string(to)}).error) return Failed(error);
     }
@@ -186,7 +185,11 @@ ProfileOutcome ExportProfile(const std::string& configPath, std::string_view nam
     if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
     outcome.config = lookup.profile->config;
-    outcome.error = WriteConfig(file, outcome.config);
+    std::error_code error;
+    outcome.file = std::filesystem::is_directory(file, error)
+                       ? (std::filesystem::path(file) / core::ProfileFileName(name)).lexically_normal().string()
+                       : file;
+    outcome.error = WriteConfig(outcome.file, outcome.config);
     return outcome;
 }
 
@@ -206,7 +209,7 @@ ProfileOutcome ImportProfile(const std::string& configPath, const std::string& f
     ProfileOutcome outcome;
     outcome.config = loaded.config;
     outcome.config.profile = given;
-    outcome.error = WriteConfig(ProfilePath(configPath, given), outcome.config);
+    outcome.error = WriteConfig(ProfileFile(configPath, given), outcome.config);
     return outcome;
 }
 

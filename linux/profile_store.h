@@ -46,6 +46,7 @@ struct ProfileOutcome {
     ProfileRefusal refusal;
     ConfigError error;         // the system refused a read or a write
     core::SavedConfig config;  // the profile as it is now
+    std::string file = {};     // ExportProfile: the file written
 };
 
 // Creates the profile `name`, or replaces the one of that name, with `config`.
@@ -56,6 +57,7 @@ ProfileOutcome UseProfile(const std::string& configPath, std::string_view name);
 ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to);
 // Refuses the profile in use.
 ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name);
+// A folder named as `file` gets the profile's file inside it, as cp copies into one.
 ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file);
 // Reads `file` with the parser of every saved file and refuses a damaged one. Without `name` the profile takes the name
 // the file gives, else the file's own name; an existing profile of that name is not replaced.

@@ -1,5 +1,6 @@
 #include "linux/run_state.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,11 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "linux/config_file.h"
 #include "linux/unique_fd.h"
 
 namespace tarvik {
@@ -20,14 +19,31 @@ namespace {
 
 bool Running(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
-// The state under an exclusive lock, held from construction to destruction.
+// The folder, made when missing; none when it is not this user's alone, as when another user made it first in /tmp
+// and may put links in it or write the list.
+UniqueFd OwnFolder(const std::string& folder) {
+    ::mkdir(folder.c_str(), 0700);
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!fd || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::getuid() || (status.st_mode & 022) != 0) return {};
+    return fd;
+}
+
+// The state under an exclusive lock, held from construction to destruction; without a folder of its own, none.
 class LockedRuns {
 public:
-    LockedRuns() : folder_(RunState::Folder()) {
-        ::mkdir(folder_.c_str(), 0700);
-        lock_ = UniqueFd(::open((folder_ + "/runs").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (lock_) ::flock(lock_.Get(), LOCK_EX);
-        std::ifstream in(folder_ + "/runs");
+    LockedRuns() {
+        if (const UniqueFd folder = OwnFolder(RunState::Folder())) {
+            lock_ = UniqueFd(::openat(folder.Get(), "runs", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        }
+        if (!lock_) return;
+        ::flock(lock_.Get(), LOCK_EX);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(lock_.Get(), buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::istringstream in(text);
         for (pid_t pid = 0; in >> pid;) {
             if (pid != ::getpid() && Running(pid)) others_.push_back(pid);
         }
@@ -36,17 +52,19 @@ public:
     LockedRuns& operator=(const LockedRuns&) = delete;
 
     bool OthersRunning() const { return !others_.empty(); }
-    std::string BeforeFile() const { return folder_ + "/before"; }
 
-    void Write(bool withThisOne) {
+    // False when the list could not be written.
+    bool Write(bool withThisOne) {
+        if (!lock_) return false;
         std::ostringstream text;
         for (const pid_t pid : others_) text << pid << '\n';
         if (withThisOne) text << ::getpid() << '\n';
-        std::ofstream(folder_ + "/runs", std::ios::trunc) << text.str();
+        const std::string list = text.str();
+        return ::ftruncate(lock_.Get(), 0) == 0 &&
+               ::pwrite(lock_.Get(), list.data(), list.size(), 0) == static_cast<ssize_t>(list.size());
     }
 
 private:
-    std::string folder_;
     UniqueFd lock_;
     std::vector<pid_t> others_;
 };
@@ -60,19 +78,12 @@ std::string RunState::Folder() {
     return "/tmp/tarvik-rc-" + std::to_string(::getuid());
 }
 
-void RunState::Begin(const core::SavedConfig& inUse) {
-    LockedRuns runs;
-    if (!runs.OthersRunning()) WriteConfig(runs.BeforeFile(), inUse);
-    runs.Write(true);
-}
+bool RunState::Begin() { return LockedRuns().Write(true); }
 
-std::optional<core::SavedConfig> RunState::End() {
+bool RunState::End() {
     LockedRuns runs;
     runs.Write(false);
-    if (runs.OthersRunning()) return std::nullopt;
-    const LoadedConfig before = LoadConfig(runs.BeforeFile());
-    ::unlink(runs.BeforeFile().c_str());
-    return before.found && !before.error ? std::optional(before.config) : std::nullopt;
+    return !runs.OthersRunning();
 }
 
 }  // namespace tarvik

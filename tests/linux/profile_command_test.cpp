@@ -128,6 +128,8 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
     const std::string file = elsewhere.Path() + "/quad.conf";
     const std::string foreign = elsewhere.Path() + "/other.conf";
     WriteFile(foreign, kFirst + "invert = y\ncolour = red\n");
+    const std::string folder = elsewhere.Path() + "/exports";
+    std::filesystem::create_directory(folder);
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
@@ -135,6 +137,9 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
         std::string err;
     } steps[] = {
         {{"profile", "export", "Default", file}, 0, "wrote \"Default\" to " + file + "\n", ""},
+        // Into a folder, as cp copies into one.
+        {{"profile", "export", "Default", folder}, 0, "wrote \"Default\" to " + folder + "/Default\n", ""},
+        {{"profile", "import", folder + "/Default", "Copy"}, 0, "imported " + folder + "/Default as \"Copy\"\n", ""},
         {{"profile", "import", file}, 11, "", "tarvik-rc: a profile \"Default\" exists already\n"},
         {{"profile", "import", file, "Quad"}, 0, "imported " + file + " as \"Quad\"\n", ""},
         {{"profile", "import", foreign, "Other"},
@@ -145,7 +150,7 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
          10,
          "",
          "tarvik-rc: " + elsewhere.Path() + "/none: no such file\n"},
-        {{"profile", "list"}, 0, "* Default\n  Quad\n", ""},
+        {{"profile", "list"}, 0, "  Copy\n* Default\n  Quad\n", ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.out + step.err);

@@ -213,6 +213,54 @@ TEST(ProfileStore, RenameAndRemoveKeepTheProfileInUseNamed) {
     EXPECT_EQ(tarvik::LoadProfiles(store.config).Find("Quad / 5\"")->config.options, Inverted(0).options);
 }
 
+// A profile copied into the folder by hand keeps the file name it came with, which may be another profile's name:
+// no change to either profile writes over the other's file or removes it, and the one in use is saved in its own file.
+TEST(ProfileStore, AProfileInAFileOfAnotherNameIsNeverWrittenOverByAnother) {
+    core::SavedConfig racer = Inverted(1);
+    racer.profile = "Racer";
+    const struct {
+        const char* name;
+        tarvik::ProfileOutcome (*change)(const std::string& config);
+        std::vector<std::string> after;
+        std::string racer;  // the profile that holds Racer's configuration then
+    } cases[] = {
+        {"rename it to its file's name",
+         [](const std::string& config) { return tarvik::RenameProfile(config, "Racer", "racer.conf"); },
+         {"Quad", "racer.conf"},
+         "racer.conf"},
+        {"save a profile of its file's name",
+         [](const std::string& config) { return tarvik::SaveProfile(config, "racer.conf", Inverted(2)); },
+         {"Quad", "Racer", "racer.conf"},
+         "Racer"},
+        {"rename another to its file's name",
+         [](const std::string& config) { return tarvik::RenameProfile(config, "Quad", "racer.conf"); },
+         {"Racer", "racer.conf"},
+         "Racer"},
+        {"use it and change the main file",
+         [](const std::string& config) {
+             tarvik::ProfileOutcome used = tarvik::UseProfile(config, "Racer");
+             if (!used.error) used.error = tarvik::UpdateConfig(config, {.sendOnTake = false}).error;
+             return used;
+         },
+         {"Quad", "Racer"},
+         "Racer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Store store;
+        ASSERT_EQ(tarvik::SaveConfig(store.folder + "/racer.conf", racer), "");
+
+        const tarvik::ProfileOutcome done = c.change(store.config);
+        EXPECT_FALSE(done.refusal);
+        EXPECT_FALSE(done.error);
+        const tarvik::ProfileList list = tarvik::LoadProfiles(store.config);
+        EXPECT_EQ(ProfileNames(list), c.after);
+        EXPECT_TRUE(list.damaged.empty()) << tarvik::ConfigErrorText(list.damaged.front());
+        const tarvik::Profile* kept = list.Find(c.racer);
+        EXPECT_TRUE(kept && kept->config.options == racer.options);
+    }
+}
+
 // set, setup and the window change the main file; the profile in use follows, one store for both.
 TEST(ProfileStore, AnUpdateOfTheMainFileGoesIntoTheProfileInUse) {
     const Store store;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -87,6 +90,33 @@ TEST(RunCommand, TheProfileIsOnTheAdapterWhileTheGameRunsAndTheSavedOneAfter) {
     EXPECT_EQ(::kill(std::stoi(game->pid), 0), -1);
     EXPECT_EQ(ReadArrived(node, 4), kBefore);
     EXPECT_EQ(run.NextLine(std::chrono::milliseconds(100)), "<no line>");
+}
+
+// Every signal a terminal's keys or a launcher's stop sends, sent to run alone, ends the game and brings the saved
+// configuration back; none leaves the game running without run.
+TEST(RunCommand, EachSignalThatEndsAProgramEndsTheGameAndTheRestoreFollows) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    // No core file of the game's own SIGQUIT in the build folder, as a desktop's session sets it.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const std::string record = saved.games.Path() + "/game " + std::to_string(signal);
+        RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"));
+        const std::optional<GameRecord> game = WaitForGame(record);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+        run.Signal(signal);
+        EXPECT_EQ(run.Wait(), 128 + signal);
+        if (::kill(std::stoi(game->pid), 0) == 0) {
+            ADD_FAILURE() << "the game runs on";
+            ::kill(std::stoi(game->pid), SIGKILL);
+        }
+        EXPECT_EQ(ReadArrived(node, 4), kBefore);
+    }
 }
 
 TEST(RunCommand, PassesTheArgumentsUntouchedAndTheExitCodeThrough) {
@@ -197,6 +227,63 @@ TEST(RunCommand, OfTwoOverlappingRunsTheLastToEndRestoresWhatWasThereBeforeTheFi
     plane.Signal(SIGHUP);
     EXPECT_EQ(plane.Wait(), 128 + SIGHUP);
     EXPECT_EQ(ReadArrived(node, 4), kBefore);
+}
+
+// The other programs may change the saved configuration while the game runs: what they saved last is what comes back.
+TEST(RunCommand, AProfileUsedWhileTheGameRunsIsWhatComesBackAfter) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string record = saved.games.Path() + "/game";
+    RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"));
+    ASSERT_TRUE(WaitForGame(record));
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+
+    EXPECT_EQ(RunTarvik({"profile", "use", "Plane"}).exitCode, 0);
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+}
+
+// Without XDG_RUNTIME_DIR the runs share a folder in /tmp, which another user may have made first with a link in it to
+// a file of this user's, or left open for anyone to write the list of runs: such a folder is not used, the file a link
+// leads to stays as it was, and the run restores as the only one.
+TEST(RunCommand, ARunsFolderOthersCanWriteInIsNotUsed) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string folder = saved.runtime.Path() + "/tarvik-rc";
+    const std::string precious = saved.games.Path() + "/precious";
+    // A process that runs, as a run going on would be.
+    const std::string alive = std::to_string(::getpid()) + "\n";
+    const struct {
+        const char* name;
+        std::filesystem::perms mode;
+        std::string linkTo;  // empty: the list of runs is a file
+        std::string file;    // what the list, or the file the link leads to, holds
+    } cases[] = {
+        {"a link in the list's place", std::filesystem::perms::owner_all, precious, "the user's own text\n"},
+        {"a folder anyone can write in", std::filesystem::perms::all, "", alive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, c.mode);
+        const std::string file = c.linkTo.empty() ? folder + "/runs" : c.linkTo;
+        WriteFile(file, c.file);
+        if (!c.linkTo.empty()) std::filesystem::create_symlink(c.linkTo, folder + "/runs");
+        const std::string record = saved.games.Path() + "/" + c.name;
+        const CommandResult result = RunTarvik(RunArguments({"--profile", "Liftoff"}, record, "0"));
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err,
+                  "tarvik-rc: cannot keep the runs going on in " + folder + "; this run does not wait for others\n");
+        EXPECT_EQ(ReadFile(file), c.file);
+        EXPECT_EQ(ReadArrived(node, 7), kLiftoff + kBefore);
+    }
 }
 
 }  // namespace

@@ -297,6 +297,7 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
         {"check: throttle up", SIGINT, 130},
         {"yaw right", SIGTERM, 143},  // as when the session ends
         {"roll right", SIGHUP, 129},  // as when the terminal is closed
+        {"check: throttle up", SIGQUIT, 131},  // Ctrl-\ at the terminal
         {kSwitchesPrompt, SIGINT, 130},
     };
     for (const auto& c : cases) {
