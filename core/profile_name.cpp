@@ -48,7 +48,8 @@ std::string ProfileFileName(std::string_view name) {
         const char c = name[at];
         const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
         if (!continues && file.size() <= kProfileFileNameMaxBytes - kHashRoom) cut = file.size();
-        file += c == '%' || c == '/' || (at == 0 && c == '.') ? Escaped(c) : std::string(1, c);
+        // '~' marks a cut: written out, no whole name can match the cut form of a longer one.
+        file += c == '%' || c == '/' || c == '~' || (at == 0 && c == '.') ? Escaped(c) : std::string(1, c);
     }
     if (file.size() <= kProfileFileNameMaxBytes) return file;
     char hash[kHashRoom + 1];

@@ -18,8 +18,8 @@ inline constexpr std::size_t kProfileFileNameMaxBytes = 200;
 std::string ProfileNameProblem(std::string_view name);
 
 // The file in the profiles folder that holds the profile named `name` (valid by ProfileNameProblem): the name
-// with '%', '/' and a leading '.' written as %XX, so that different names give different files, none leaves the
-// folder and none is hidden. A name whose form is longer than kProfileFileNameMaxBytes is cut and ends in '~' and a
+// with '%', '/', '~' and a leading '.' written as %XX, so that different names give different files, none leaves
+// the folder and none is hidden. A name whose form is longer than kProfileFileNameMaxBytes is cut and ends in '~' and a
 // hash of the whole name; the file itself names its profile, so the cut loses nothing.
 std::string ProfileFileName(std::string_view name);
 

@@ -26,7 +26,7 @@ std::optional<std::vector<AxisValue>> RestTaker::Feed(std::span<const AxisValue>
 
 bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest) {
     for (std::size_t i = 0; i < std::min(axes.size(), rest.size()); ++i) {
-        if (std::abs(static_cast<double>(axes[i].value) - rest[i].value) > kOtherAxisShare * Range(rest[i]) / 2) {
+        if (std::abs(static_cast<double>(axes[i].value) - rest[i].value) > kBackAtRestShare * Range(rest[i]) / 2) {
             return false;
         }
     }

@@ -20,7 +20,11 @@ private:
     std::vector<AxisHold> holds_;
 };
 
-// Whether every axis is back within a quarter of its half-range of its rest value, so that a new
+// Back at rest is within half of what spoils an attempt, so that a stick still on its way back when the next
+// movement's watch begins, or a reading's noise on it then, cannot spoil that movement.
+inline constexpr double kBackAtRestShare = kOtherAxisShare / 2;  // of the half-range
+
+// Whether every axis is back within kBackAtRestShare of its half-range of its rest value, so that a new
 // movement can start from there.
 bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest);
 

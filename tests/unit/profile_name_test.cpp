@@ -59,6 +59,7 @@ TEST(ProfileName, GivesAFileNameInsideTheFolderThatNoOtherNameGives) {
         {"a dot later stays", "a.b", "a.b"},
         {"percent", "100%", "100%25"},
         {"what a slash becomes, written out", "%2F", "%252F"},
+        {"tilde, which marks a cut", "a~b", "a%7Eb"},
         {"Unicode as it is", "K\xC3\xBChl", "K\xC3\xBChl"},
         {"slashes make it three times longer, still within the room", std::string(64, '/'), Repeated("%2F", 64)},
         {"too long: cut on a character and hashed", helicopters, Repeated(kHelicopter, 45) + "~"},
@@ -78,6 +79,10 @@ TEST(ProfileName, GivesAFileNameInsideTheFolderThatNoOtherNameGives) {
     }
     // Names alike up to the cut still get files of their own.
     EXPECT_NE(core::ProfileFileName(helicopters), core::ProfileFileName(Repeated(kHelicopter, 63) + "x"));
+    // A name short enough to stay whole, written as the cut form of a long one, does not take its file.
+    const std::string cut = core::ProfileFileName(helicopters);
+    EXPECT_EQ(core::ProfileNameProblem(cut), "");
+    EXPECT_NE(core::ProfileFileName(cut), cut);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@ using core::AdapterReading;
 using core::SampleTime;
 
 constexpr SampleTime kReportEvery{10};
-constexpr SampleTime kTickEvery{250};  // as the command ticks
+constexpr SampleTime kFastReportEvery{1};  // a full-speed USB device polled every frame
+constexpr SampleTime kTickEvery{250};      // as the command ticks
 constexpr SampleTime kGiveUpAt{600000};
 
-// How the adapter reports: every 10 ms, or only when a value changes (the idle rate the kernel sets).
+// How the adapter reports: at its interval (10 ms unless given), or only when a value changes (the idle
+// rate the kernel sets).
 enum class Stream { Steady, OnChange };
 
 struct Radio {
@@ -38,7 +40,8 @@ struct Outcome {
 
 // The person follows each prompt on a radio behind an adapter that reads the options as `actual`; the
 // switches are skipped once asked for.
-Outcome RunSetup(const Radio& r, AdapterReading actual, PersonTiming timing, Stream stream) {
+Outcome RunSetup(const Radio& r, AdapterReading actual, PersonTiming timing, Stream stream,
+                 SampleTime every = kReportEvery) {
     FakeRadio radio{r.order, r.direction, {}};
     FakePerson person(timing);
     core::AdapterOptions saved;
@@ -87,7 +90,7 @@ Outcome RunSetup(const Radio& r, AdapterReading actual, PersonTiming timing, Str
 
     take(sequence.Start(now));
     std::optional<std::vector<std::int32_t>> reported;
-    for (; !sequence.Finished() && now < kGiveUpAt; now += kReportEvery) {
+    for (; !sequence.Finished() && now < kGiveUpAt; now += every) {
         if (atSwitches) {
             take(sequence.SkipSwitches());
             break;
@@ -122,6 +125,7 @@ struct Person {
     const char* name;
     PersonTiming timing;
     Stream stream;
+    SampleTime every = kReportEvery;
 };
 const Person kPeople[] = {
     {"lets go at once", {}, Stream::Steady},
@@ -131,6 +135,10 @@ const Person kPeople[] = {
     {"hesitates, lets go after 3 s overshooting, reports on change",
      {SampleTime{800}, SampleTime{3000}, 0.15},
      Stream::OnChange},
+    {"lets go after 1 s, overshooting, reports every 1 ms",
+     {SampleTime{0}, SampleTime{1000}, 0.15},
+     Stream::Steady,
+     kFastReportEvery},
 };
 
 // Every reachable radio, in every way the adapter may read its options, set up by people who let go of
@@ -141,7 +149,7 @@ TEST(SetupWithAPerson, EveryReachableRadioFinishesWhateverThePersonsTiming) {
             for (const Person& p : kPeople) {
                 const std::string what =
                     std::string(r.name) + " read as " + std::string(core::ReadingName(actual)) + ", " + p.name;
-                const Outcome outcome = RunSetup(r, actual, p.timing, p.stream);
+                const Outcome outcome = RunSetup(r, actual, p.timing, p.stream, p.every);
                 EXPECT_TRUE(outcome.done)
                     << what << ": failed " << (outcome.failed ? static_cast<int>(outcome.failed->reason) : -1);
                 if (!outcome.done) continue;
