@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/profile_name.h"
+#include "desktop/menu_entry.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void ProfileBar::Show(const QStringList& names, const QString& inUse) {
     }
     deleteMenu_->clear();
     for (const QString& name : names) {
-        QAction* entry = deleteMenu_->addAction(name, this, [this, name] { emit removeRequested(name); });
+        QAction* entry =
+            deleteMenu_->addAction(MenuEntryText(name), this, [this, name] { emit removeRequested(name); });
         entry->setEnabled(name != inUse);
     }
     const bool chosen = names.contains(inUse);

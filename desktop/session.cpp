@@ -6,6 +6,7 @@
 
 #include "desktop/app_id.h"
 #include "desktop/main_window.h"
+#include "desktop/menu_entry.h"
 #include "desktop/window_activation.h"
 
 namespace {
@@ -82,7 +83,7 @@ void Session::followAdapter(bool held) {
 void Session::showProfiles(const QStringList& names, const QString& inUse) {
     qDeleteAll(profiles_->actions());
     for (const QString& name : names) {
-        auto* entry = new QAction(name, profiles_);
+        auto* entry = new QAction(MenuEntryText(name), profiles_);
         entry->setCheckable(true);
         entry->setChecked(name == inUse);
         // Queued: the window's answer to the pick changes this menu, which must not happen inside its trigger.

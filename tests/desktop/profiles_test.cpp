@@ -77,7 +77,7 @@ QDialog* FileDialog(const MainWindow& window, const QString& file) {
 
 QAction* DeleteEntry(const MainWindow& window, const QString& name) {
     for (QAction* entry : window.Profiles()->DeleteMenu()->actions()) {
-        if (entry->text() == name) return entry;
+        if (entry->iconText() == name) return entry;
     }
     return nullptr;
 }
@@ -213,6 +213,19 @@ private slots:
         QVERIFY(!tarvik::LoadProfiles(home.ConfigFile()).Find("Default"));
         QCOMPARE(Entries(*window.Profiles()->Selector()), (QStringList{"Quad"}));
         QVERIFY(!window.Profiles()->Button(ProfileButton::Delete)->isEnabled());
+    }
+
+    // A name with '&' shows as it is in the Delete menu, where a bare '&' would mark a shortcut and vanish.
+    void ANameWithAnAmpersandIsShownAsItIs() {
+        const ScratchConfigHome home;
+        SaveTwoProfiles(home);
+        QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "R&D", {}).error);
+        Testbed bed;
+        MainWindow window;
+        QAction* entry = DeleteEntry(window, QStringLiteral("R&D"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(!tarvik::LoadProfiles(home.ConfigFile()).Find("R&D"));
     }
 
     // Before anything is saved there is no profile to rename, delete or export: the selector names the one the

@@ -251,7 +251,8 @@ def case_profiles_in_menu(program, bus, check, output):
     folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "tarvik-rc")
     os.makedirs(os.path.join(folder, "profiles"), exist_ok=True)
     for path, text in [("config", SAVED_BEFORE + "profile = Default\n"),
-                       ("profiles/Default", SAVED_BEFORE + "profile = Default\n"), ("profiles/Quad", QUAD)]:
+                       ("profiles/Default", SAVED_BEFORE + "profile = Default\n"), ("profiles/Quad", QUAD),
+                       ("profiles/R&D", QUAD.replace("profile = Quad", "profile = R&D"))]:
         with open(os.path.join(folder, path), "w") as saved:
             saved.write(text)
     watcher = Watcher(bus)
@@ -272,8 +273,10 @@ def case_profiles_in_menu(program, bus, check, output):
             return [(str(p["label"]), str(p.get("toggle-type", "")), int(p.get("toggle-state", -1)))
                     for _, p, _ in children if "label" in p]
 
-        check(toggles() == [("Default", "radio", 1), ("Quad", "radio", 0), ("Konfiguration...", "", -1),
-                            ("Beenden", "", -1)], f"the profiles above the window's entry: {toggles()}")
+        # A name is shown as it is, where a bare '&' would mark a shortcut.
+        check(toggles() == [("Default", "radio", 1), ("Quad", "radio", 0), ("R&D", "radio", 0),
+                            ("Konfiguration...", "", -1), ("Beenden", "", -1)],
+              f"the profiles above the window's entry: {toggles()}")
         item.click("Quad")
         check(wait_for(lambda: node.received() == ["00 01 07", "00 02 09"]), f"Quad is sent: {node.received()}")
         check(wait_for(lambda: toggles()[:2] == [("Default", "radio", 0), ("Quad", "radio", 1)]),
