@@ -1,6 +1,13 @@
 #include "linux/config_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include "linux/profile_path.h"
+#include "linux/unique_fd.h"
 
 namespace tarvik {
 
@@ -13,7 +20,28 @@ void ConfigChange::ApplyTo(core::SavedConfig& config) const {
     if (!profile.empty()) config.profile = profile;
 }
 
+namespace {
+
+// The programs take turns at the file, so that a change by one cannot fall between the other's read and its rename.
+// The lock is on the folder, as a save replaces the file itself; a folder not made yet has nothing to lose.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : folder_(::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (folder_) {
+            while (::flock(folder_.Get(), LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+
+private:
+    UniqueFd folder_;  // closing it releases the lock
+};
+
+}  // namespace
+
 UpdatedConfig UpdateConfig(const std::string& path, const ConfigChange& change) {
+    const FolderLock turn(path);
     UpdatedConfig updated;
     updated.before = LoadConfig(path);
     updated.after = updated.before.config;

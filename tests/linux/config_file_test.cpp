@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "linux/config_store.h"
 #include "scratch.h"
@@ -332,6 +333,39 @@ TEST(ConfigStore, AnUpdateChangesOnlyTheKeysGivenOverTheFileAsItIsNow) {
         EXPECT_EQ(updated.after, c.expected);
         EXPECT_EQ(tarvik::LoadConfig(path).config, c.expected);
     }
+}
+
+// The command and the window saving at the same moment, each its own key, as often as they can: neither ever finds
+// its own last value gone, which a save by the other that read the file before it would bring back.
+TEST(ConfigStore, UpdatesAtTheSameMomentKeepEachProgramsLastChange) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.Path() + "/config";
+    ASSERT_EQ(tarvik::SaveConfig(path, {}), "");
+    constexpr int kRounds = 256;
+    int commandLost = 0;
+    int windowLost = 0;
+    std::thread command([&] {
+        core::AdapterOptions last;
+        for (int round = 1; round < kRounds; ++round) {
+            core::AdapterOptions options;
+            for (std::size_t bit = 0; bit < options.options.size(); ++bit) options.options[bit] = (round >> bit) & 1;
+            const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(path, {.options = options});
+            if (updated.before.config.options != last) ++commandLost;
+            last = options;
+        }
+    });
+    std::thread window([&] {
+        bool last = core::SavedConfig{}.sendOnTake;
+        for (int round = 1; round < kRounds; ++round) {
+            const tarvik::UpdatedConfig updated = tarvik::UpdateConfig(path, {.sendOnTake = round % 2 == 0});
+            if (updated.before.config.sendOnTake != last) ++windowLost;
+            last = round % 2 == 0;
+        }
+    });
+    command.join();
+    window.join();
+    EXPECT_EQ(commandLost, 0);
+    EXPECT_EQ(windowLost, 0);
 }
 
 TEST(ConfigStore, AnUpdateOfADamagedOrMissingFileStartsFromTheDesignState) {
