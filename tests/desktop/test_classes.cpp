@@ -1,6 +1,6 @@
 #include "test_classes.h"
 
-std::vector<TestClassMaker>& TestClasses() {
-    static std::vector<TestClassMaker> classes;
+std::vector<TestClass>& TestClasses() {
+    static std::vector<TestClass> classes;
     return classes;
 }

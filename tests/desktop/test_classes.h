@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 #include <memory>
 #include <vector>
 
-// Each test file registers its class here, so that one binary runs them all in one application.
-using TestClassMaker = std::function<std::unique_ptr<QObject>()>;
-std::vector<TestClassMaker>& TestClasses();
+// Each test file registers its class here, so that one binary runs them all in one application, or the one
+// class that its first argument names: the test command runs the classes side by side.
+struct TestClass {
+    const char* name;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+std::vector<TestClass>& TestClasses();
 
 template <typename Test>
 struct RegisterTestClass {
-    RegisterTestClass() { TestClasses().push_back([] { return std::make_unique<Test>(); }); }
+    RegisterTestClass() {
+        TestClasses().push_back({Test::staticMetaObject.className(), [] { return std::make_unique<Test>(); }});
+    }
 };
