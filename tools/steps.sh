@@ -3,6 +3,8 @@
 #                            output and ends the calling command with exit code 1
 #   windows_dir ROOT ARCH    the cross build folder of an architecture (i686 or x86_64) under the build ROOT
 #   windows_build ROOT ARCH [TARGET...]   configures and builds that folder (all targets, or the ones named)
+#   test_jobs                how many tests ctest runs side by side: most of them wait on a clock (a person
+#                            holding a stick, a device's time-out), so twice the cores, and at least 4
 #   ctest_counts LOG         sets TESTS_PASSED, TESTS_FAILED and TESTS_SKIPPED from a ctest run's output;
 #                            a run without ctest's closing line counts as one failure
 
@@ -37,6 +39,12 @@ windows_build() {
     step "configure the $arch Windows build" cmake -S "$STEPS_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$STEPS_ROOT/cmake/$arch-w64-mingw32.cmake"
     step "build the $arch Windows program${*:+ ($*)}" cmake --build "$dir" -j"$(nproc)" ${*:+--target "$@"}
+}
+
+test_jobs() {
+    local jobs=$(($(nproc) * 2))
+    [ "$jobs" -ge 4 ] || jobs=4
+    echo "$jobs"
 }
 
 ctest_counts() {
