@@ -62,6 +62,9 @@ public:
     void Move(int absCode, std::int32_t raw);
     // Presses or releases a button (by its index among ButtonCodes).
     void Press(std::size_t button, bool down);
+    // Another program sets a js axis's correction, as jscal does with JSIOCSCORR; type 0 leaves the node
+    // without one.
+    void SetCorrection(std::size_t jsAxis, const core::JsCorrection& correction);
     // What the kernel holds now.
     core::AbsInfo Abs(int absCode) const;
     core::JsCorrection Correction(std::size_t jsAxis) const;

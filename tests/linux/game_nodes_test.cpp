@@ -175,6 +175,13 @@ TEST(GameNodes, JsNodeGivesJoydevsCorrectionWithTheDeadBandFromThePlug) {
         EXPECT_TRUE(core::HasDeadBand(c));
     }
     EXPECT_EQ(tarvik::ReadJsNode("/dev/input/js7").error, ENOENT);
+
+    // A node another tool left without a correction says so.
+    for (std::size_t axis = 0; axis < 5; ++axis) bed.testbed.Game(0).SetCorrection(axis, core::JsCorrection{});
+    for (const core::JsCorrection& c : tarvik::ReadJsNode(bed.Nodes().joystick).correction) {
+        EXPECT_EQ(c.type, core::JsCorrection::kNone);
+        EXPECT_FALSE(core::HasDeadBand(c));
+    }
 }
 
 // A face waits on the node's descriptor (QSocketNotifier, poll) and reads only when it is readable.
