@@ -29,9 +29,9 @@ void Say(const FilterOutcome& outcome) {
 
 }  // namespace
 
-void TakeFiltersOffAfterSend(udev* context, const Adapter& adapter, core::KernelFilter filter) {
+void TakeFiltersOffAfterSend(udev* context, const std::string& hidrawSyspath, core::KernelFilter filter) {
     if (filter == core::KernelFilter::Keep || !context) return;
-    const FiltersOff outcome = TakeFiltersOff(context, adapter.syspath);
+    const FiltersOff outcome = TakeFiltersOff(context, hidrawSyspath);
     Say(outcome.event);
     Say(outcome.joystick);
 }

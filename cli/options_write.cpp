@@ -20,13 +20,13 @@ ExitCode WriteOptions(udev* context, const core::AdapterOptions& options, core::
 
     if (const ExitCode failed = WriteOptionsTo(adapter->node, options); failed != kExitDone) return failed;
     std::cout << "wrote " << core::ReportHex(core::EncodeConfigReport(options)) << " to " << adapter->node << '\n';
-    TakeFiltersOffAfterSend(context, *adapter, filter);
+    TakeFiltersOffAfterSend(context, adapter->syspath, filter);
     return kExitDone;
 }
 
 ExitCode SendConfigTo(udev* context, const Adapter& adapter, const core::SavedConfig& config) {
     const ExitCode written = WriteOptionsTo(adapter.node, config.options);
-    if (written == kExitDone) TakeFiltersOffAfterSend(context, adapter, config.kernelFilter);
+    if (written == kExitDone) TakeFiltersOffAfterSend(context, adapter.syspath, config.kernelFilter);
     return written;
 }
 

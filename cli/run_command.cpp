@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/error_line.h"
+#include "cli/filters_off.h"
 #include "cli/game_environment.h"
 #include "cli/options_write.h"
 #include "core/adapter_match.h"
@@ -105,6 +106,10 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         if (watched[1].revents & POLLIN) {
             const AdapterEvent event = monitor.Receive();
             if (game && event.kind == AdapterEvent::Kind::AdapterAdded) SendConfigTo(context, *event.adapter, *game);
+            // hid-input may make the game's nodes after the hidraw node.
+            if (game && event.kind == AdapterEvent::Kind::InputNodeAdded) {
+                TakeFiltersOffAfterSend(context, event.syspath, game->kernelFilter);
+            }
         }
         if (!(watched[0].revents & POLLIN)) continue;
         signalfd_siginfo info{};

@@ -196,7 +196,7 @@ private:
         }
         using Purpose = core::SendOptions::Purpose;
         if (send.purpose == Purpose::Restore || send.purpose == Purpose::Final) {  // the end says so
-            TakeFiltersOffAfterSend(context_, *adapter_, saved_.kernelFilter);
+            TakeFiltersOffAfterSend(context_, adapter_->syspath, saved_.kernelFilter);
             return;
         }
         if (send.purpose == Purpose::LookForSwitches) {
