@@ -51,10 +51,9 @@ WarningText TextOf(core::GameWarning warning, const GameLayers& layers) {
                 "mapping with the sticks on sticks."};
         case core::GameWarning::ProtonSdl:
             return {"PROTON_ENABLE_HIDRAW does not name the adapter, so Proton hands it to Windows games through SDL.",
-                    "For a game that should see it as HID: tarvik-rc run --proton-hidraw -- %command%" +
-                        std::string(layers.proton.hidrawAccess
-                                        ? "."
-                                        : ", after installing the udev rule (tarvik-rc udev-rule).")};
+                    std::string("For a game that should see it as HID, give it the launch options tarvik-rc run "
+                                "--proton-hidraw -- %command%") +
+                        (layers.proton.hidrawAccess ? "" : "; it then needs the udev rule (tarvik-rc udev-rule)")};
         case core::GameWarning::NoInputNode:
             return {"The adapter has no event node, so games do not see it at all.",
                     "Re-plug it; if that does not help, the kernel's hid-generic driver did not take it (see dmesg)."};
