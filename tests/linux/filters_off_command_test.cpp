@@ -93,6 +93,21 @@ TEST(FiltersOffCommand, KeepLeavesTheFiltersAtThisSendAndTheLaterOnes) {
     EXPECT_TRUE(FiltersOff(adapter.bed.Game(0)));
 }
 
+TEST(FiltersOffCommand, EachProfileKeepsItsOwnChoice) {
+    Adapter adapter;
+    ASSERT_EQ(RunTarvik({"set", "--kernel-filter", "keep"}).exitCode, 0);
+    ASSERT_EQ(RunTarvik({"profile", "save", "Old sim"}).exitCode, 0);
+    WriteFile(std::filesystem::path(adapter.home.ConfigFile()).parent_path().string() + "/profiles/Liftoff",
+              "# tarvik-rc configuration\nkernel-filter = off\n");
+
+    EXPECT_EQ(RunTarvik({"profile", "use", "Old sim"}).exitCode, 0);
+    EXPECT_TRUE(KernelFilters(adapter.bed.Game(0)));
+    EXPECT_NE(ReadFile(adapter.home.ConfigFile()).find("kernel-filter = keep\n"), std::string::npos);
+    EXPECT_EQ(RunTarvik({"profile", "use", "Liftoff"}).exitCode, 0);
+    EXPECT_TRUE(FiltersOff(adapter.bed.Game(0)));
+    EXPECT_NE(ReadFile(adapter.home.ConfigFile()).find("kernel-filter = off\n"), std::string::npos);
+}
+
 TEST(FiltersOffCommand, ANodeTheUserMayNotWriteIsOneLineAndTheSendStands) {
     Adapter adapter;
     // The adapter itself is the user's, by the udev rule; its game nodes are not. The hidraw node is a pty of the

@@ -193,6 +193,16 @@ TEST(InspectCommand, BadAnswersOfTheNodesAreSaidInTheJsonAndInWords) {
     }
 }
 
+TEST(InspectCommand, ADeviceNameWithQuotesAndBackslashesStaysInItsJsonString) {
+    GameNodes::Options options;
+    options.buttons = GameNodes::Buttons::Gamepad;
+    options.name = "RC \"Pro\" \\ 2";
+    Adapter adapter(options);
+    const CommandResult result = RunTarvik({"inspect", "--json"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(",RC \\\"Pro\\\" \\\\ 2,a:b0,"), std::string::npos) << result.out;
+}
+
 TEST(InspectCommand, AJsNodeWithoutACorrectionIsSaidSo) {
     Adapter adapter;
     {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -70,10 +71,15 @@ std::vector<int> MoveAndRead(GameNodes& game, ProbeProcess& probe, int code, std
 TEST(SdlUnderRun, AGamepadsThrottleReachesTheGameOverItsWholeTravelOnAStickAxis) {
     GameNodes::Options options;
     options.buttons = GameNodes::Buttons::Gamepad;
-    for (const bool run : {false, true}) {
-        SCOPED_TRACE(run ? "under run" : "bare");
+    enum class Start { Bare, UnderRun, UnderRunAsSdl };
+    for (const Start start : {Start::Bare, Start::UnderRun, Start::UnderRunAsSdl}) {
+        SCOPED_TRACE(static_cast<int>(start));
         Bed bed(options);
-        ProbeProcess probe(run ? UnderRun() : Bare(), Hints(false));
+        if (start == Start::UnderRunAsSdl) {
+            std::filesystem::create_directories(std::filesystem::path(bed.home.ConfigFile()).parent_path());
+            WriteFile(bed.home.ConfigFile(), "# tarvik-rc configuration\ngame-controller = as-sdl\n");
+        }
+        ProbeProcess probe(start == Start::Bare ? Bare() : UnderRun(), Hints(false));
         const std::vector<std::string> lines = UntilReady(probe);
         ASSERT_EQ(lines.back(), "READY");
         std::map<int, std::map<std::string, int>> read;
@@ -81,7 +87,7 @@ TEST(SdlUnderRun, AGamepadsThrottleReachesTheGameOverItsWholeTravelOnAStickAxis)
             MoveAndRead(bed.Game(), probe, kZ, raw);
             read[raw] = Controls(probe.Controls());
         }
-        if (!run) {
+        if (start != Start::UnderRun) {
             // SDL's own mapping: the throttle is the left trigger, half pressed at the centre.
             EXPECT_EQ(read[0]["lefttrigger"], 0);
             EXPECT_GT(read[511]["lefttrigger"], 16000);
@@ -104,7 +110,10 @@ TEST(SdlUnderRun, WithTheDeadzoneHintAStick2PercentOffCentreReadsNonZeroOnceRunT
         SCOPED_TRACE(run ? "under run" : "bare");
         Bed bed;
         ProbeProcess probe(run ? UnderRun() : Bare(), Hints(true));
-        ASSERT_EQ(UntilReady(probe).back(), "READY");
+        const std::vector<std::string> lines = UntilReady(probe);
+        ASSERT_EQ(lines.back(), "READY");
+        // A plain joystick to SDL: run leaves its environment as it was.
+        EXPECT_TRUE(lines.at(1).ends_with("gamecontroller=no")) << lines.at(1);
         const int value = MoveAndRead(bed.Game(), probe, kX, kSlightlyOff)[0];
         if (run) {
             EXPECT_NE(value, 0);
