@@ -309,8 +309,10 @@ TEST(AdapterMonitor, TellsWhenTheAdaptersGameNodesAppearAfterItsHidrawNode) {
     tarvik::UniqueUdev udev(udev_new());
     tarvik::AdapterMonitor monitor(udev.get());
     ASSERT_TRUE(monitor.Valid());
+    // Another device's input device comes first and is passed by.
+    testbed.AddHidraw({2, kAdapterDescriptor, 0x2000});
+    testbed.AddInputDevice(2);
     const std::string hidraw = testbed.AddHidraw({0, kAdapterDescriptor});
-    testbed.AddHidraw({1, "05 01 09 04 A1 01 26 FF"});
     testbed.AddInputDevice(0);
     std::vector<tarvik::AdapterEvent> events;
     pollfd readable{monitor.Fd(), POLLIN, 0};
