@@ -1,5 +1,6 @@
 #include "cli/filters_off.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,12 @@ void Say(const FilterOutcome& outcome) {
                               "; systemd's 70-uaccess.rules gives the user at the seat a joystick's event and js "
                               "nodes: log in at the seat, or use tarvik-rc set --kernel-filter keep to leave them");
         case Kind::Failed:
+            // The js correction is made from the event node's ranges.
+            if (outcome.error == ENODATA) {
+                return StderrLine("cannot take the dead band off " + outcome.node +
+                                  ": the adapter's event node gives no ranges to make its correction from, so " +
+                                  keeps);
+            }
             return StderrLine("cannot take the filters off " + outcome.node + ": " + std::strerror(outcome.error) +
                               ", so " + keeps);
     }
