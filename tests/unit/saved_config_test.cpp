@@ -93,9 +93,7 @@ TEST(SavedConfig, ReadsWhatAPersonWrites) {
         {"a reading", kFirst + "adapter-reading =  pair-last+axis \n",
          Config({o, o, o, o, o, o, o, o}, 12, true, core::kAdapterReadings[0])},
         {"Mode 1", kFirst + "stick-mode = 1\n", Config({o, o, o, o, o, o, o, o}, 12, true, std::nullopt, 1)},
-        {"a file from before readings were saved",
-         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\n",
-         {}},
+        {"a file from before readings were saved", kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\n", {}},
         {"UTF-8 in a comment", kFirst + "# Kanäle für den Sender \xF0\x9F\x9B\xA9\nswap = 3-4\n",
          Config({o, o, o, o, o, o, X, o}, 12)},
     };
@@ -127,10 +125,7 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
         {"Latin-1", kFirst + "# Kan\xE4le\n", "line 2: not UTF-8 text (byte 0xE4)"},
         {"overlong UTF-8 form of '/'", kFirst + "# \xC0\xAF\n", "line 2: not UTF-8 text (byte 0xC0)"},
         {"UTF-16 surrogate", kFirst + "# \xED\xA0\x80\n", "line 2: not UTF-8 text (byte 0xED)"},
-        {"C1 control",
-         kFirst + "# \xC2\x9B"
-                  "2J\n",
-         "line 2: not UTF-8 text (byte 0xC2)"},
+        {"C1 control", kFirst + "# \xC2\x9B" "2J\n", "line 2: not UTF-8 text (byte 0xC2)"},
         {"sequence cut off at the end", kFirst + "# \xE2\x82", "line 2: not UTF-8 text (byte 0xE2)"},
         {"no equals sign", kFirst + "invert y\n", "line 2: expected key = value, found \"invert y\""},
         {"no key", kFirst + " = y\n", "line 2: expected key = value, found \"= y\""},
@@ -171,8 +166,7 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
         {"unknown target", kFirst + "target = gamepad\n", "line 2: target: \"gamepad\" is not one of rc, joystick"},
         {"profile name too long", kFirst + "profile = " + std::string(65, 'p') + "\n",
          "line 2: profile: a profile name has at most 64 characters, not 65"},
-        {"profile name with a tab", kFirst + "profile = a\tb\n",
-         "line 2: profile: a profile name is printable UTF-8 text"},
+        {"profile name with a tab", kFirst + "profile = a\tb\n", "line 2: profile: a profile name is printable UTF-8 text"},
         {"value after a good one", kFirst + "invert = y\nswap = 1-2 # mine\n",
          "line 3: swap: \"1-2 # mine\" is not one of 1-2, 3-4, 12-34"},
     };
