@@ -13,7 +13,7 @@ ExitCode ApplySaved(udev* context, const std::string& device, const std::string&
     } else if (!saved.found) {
         StderrLine("no saved configuration in " + path + "; sending the default configuration");
     }
-    return WriteOptions(context, saved.config.options, device);
+    return WriteOptions(context, saved.config.options, saved.config.kernelFilter, device);
 }
 
 }  // namespace tarvik

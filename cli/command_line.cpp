@@ -10,9 +10,11 @@
 #include "core/config_report.h"
 #include "core/option_names.h"
 #include "core/profile_name.h"
+#include "core/saved_config.h"
 #include "cli/apply_command.h"
 #include "cli/error_line.h"
 #include "cli/exit_codes.h"
+#include "cli/inspect_command.h"
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/profile_command.h"
@@ -34,6 +36,7 @@ struct SetArguments {
     std::vector<std::string> inverted;
     std::vector<std::string> swapped;
     int firstButtonChannel = core::kFirstButtonChannelStart;
+    std::string kernelFilter;  // empty keeps the saved one
     std::string device;
 };
 
@@ -58,6 +61,11 @@ core::AdapterOptions ToOptions(const SetArguments& arguments) {
     SetBits(options, core::kSwapNames, core::kFirstSwapBit, arguments.swapped);
     options.firstButtonChannel = arguments.firstButtonChannel;
     return options;
+}
+
+std::optional<core::KernelFilter> KernelFilterChosen(const SetArguments& arguments) {
+    if (arguments.kernelFilter.empty()) return std::nullopt;
+    return arguments.kernelFilter == core::kKernelFilterNames[0] ? core::KernelFilter::Off : core::KernelFilter::Keep;
 }
 
 ExitCode WithUdev(const auto& command) {
@@ -163,6 +171,12 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::Range(core::kFirstButtonChannelMin, core::kFirstButtonChannelMax))
         ->type_name("N")
         ->capture_default_str();
+    setCommand
+        ->add_option("--kernel-filter", set.kernelFilter,
+                     "off: every send takes the kernel's dead band and smoothing off; keep: leave them; without it, "
+                     "the saved choice")
+        ->check(CLI::IsMember(Names(core::kKernelFilterNames)))
+        ->type_name("off|keep");
     setCommand->add_option("--device", set.device, "The adapter's hidraw node, when several are attached")
         ->type_name("NODE");
 
@@ -177,6 +191,12 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* monitorCommand = app.add_subcommand("monitor", "Show the adapter's channels live, following unplug and re-plug");
     monitorCommand->add_option("--device", monitorDevice, "The adapter's hidraw node, when several are attached")
         ->type_name("NODE");
+
+    InspectRequest inspect;
+    CLI::App* inspectCommand = app.add_subcommand(
+        "inspect", "Show what the kernel, SDL and Proton hand a game of each adapter, with warnings and their fixes");
+    inspectCommand->add_flag("--json", inspect.json, "Print one JSON object, as the manual page describes it");
+    inspectCommand->add_flag("--watch", inspect.watch, "Follow every change, unplug and re-plug until interrupted");
 
     std::string setupDevice;
     std::string setupProfile;
@@ -244,13 +264,16 @@ int RunCommandLine(int argc, char** argv) {
     if (app.got_subcommand("list")) return WithUdev([](udev* context) { return ListAdapters(context); });
     if (setCommand->parsed()) {
         return WithUdev(
-            [&](udev* context) { return SetOptions(context, ToOptions(set), set.device, configFile); });
+            [&](udev* context) { return SetOptions(context, ToOptions(set), KernelFilterChosen(set), set.device, configFile); });
     }
     if (applyCommand->parsed()) {
         return WithUdev([&](udev* context) { return ApplySaved(context, applyDevice, configFile); });
     }
     if (monitorCommand->parsed()) {
         return WithUdev([&](udev* context) { return MonitorAdapter(context, monitorDevice); });
+    }
+    if (inspectCommand->parsed()) {
+        return WithUdev([&](udev* context) { return InspectAdapters(context, inspect, configFile); });
     }
     if (setupCommand->parsed()) {
         const auto target = setupTarget == core::kSetupTargetNames[0] ? core::SetupTarget::Rc : core::SetupTarget::Joystick;

@@ -104,7 +104,7 @@ ExitCode UseProfileNamed(udev* context, const std::string& path, const std::stri
     if (found.adapters.empty() && device.empty()) {
         StderrLine("no adapter attached; " + Named(name) +
                    " is sent by tarvik-rc apply or when tarvik-rc-gui takes one");
-    } else if (const ExitCode written = WriteOptions(context, profile->config.options, device); written != kExitDone) {
+    } else if (const ExitCode written = WriteOptions(context, profile->config.options, profile->config.kernelFilter, device); written != kExitDone) {
         return written;
     }
     const ProfileOutcome used = UseProfile(path, name);

@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "cli/error_line.h"
+#include "cli/filters_off.h"
+#include "cli/game_environment.h"
 #include "cli/options_write.h"
 #include "core/adapter_match.h"
 #include "linux/adapter_monitor.h"
@@ -34,11 +36,12 @@ std::string ProtonHidraw() {
     return given && given[0] != '\0' ? std::string(given) + "," + ids : std::string(ids);
 }
 
-// Every attached adapter takes the options; a refusal is the one line WriteOptionsTo says. False when none is there.
-bool SendToAttached(udev* context, const core::AdapterOptions& options) {
+// Every attached adapter takes the configuration; a refusal is the one line WriteOptionsTo says. False when none is
+// there.
+bool SendToAttached(udev* context, const core::SavedConfig& config) {
     if (!context) return false;
     const Discovery found = FindAdapters(context);
-    for (const Adapter& adapter : found.adapters) WriteOptionsTo(adapter.node, options);
+    for (const Adapter& adapter : found.adapters) SendConfigTo(context, adapter, config);
     return !found.adapters.empty();
 }
 
@@ -54,9 +57,11 @@ std::optional<core::SavedConfig> ForTheGame(const std::string& path, const std::
 
 int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status); }
 
-[[noreturn]] void Exec(const RunRequest& request, const sigset_t& unblocked) {
+[[noreturn]] void Exec(const RunRequest& request, const sigset_t& unblocked,
+                       const std::optional<std::string>& controllerConfig) {
     ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     if (request.protonHidraw) ::setenv("PROTON_ENABLE_HIDRAW", ProtonHidraw().c_str(), 1);
+    if (controllerConfig) ::setenv("SDL_GAMECONTROLLERCONFIG", controllerConfig->c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& argument : request.command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -75,9 +80,12 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     if (!RunState::Begin()) {
         StderrLine("cannot keep the runs going on in " + RunState::Folder() + "; this run does not wait for others");
     }
-    if (game && !SendToAttached(context, game->options)) {
+    if (game && !SendToAttached(context, *game)) {
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }
+
+    // SDL reads its mappings once, when the game starts it.
+    const std::optional<std::string> controllerConfig = game ? GameControllerConfig(context, *game) : std::nullopt;
 
     sigset_t handled, unblocked;
     ::sigemptyset(&handled);
@@ -86,7 +94,7 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     const UniqueFd signals(::signalfd(-1, &handled, SFD_CLOEXEC));
 
     const pid_t child = ::fork();
-    if (child == 0) Exec(request, unblocked);
+    if (child == 0) Exec(request, unblocked, controllerConfig);
     int status = 0;
     if (child < 0) {
         StderrLine(std::string("cannot start the command: ") + std::strerror(errno));
@@ -97,8 +105,11 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
         if (watched[1].revents & POLLIN) {
             const AdapterEvent event = monitor.Receive();
-            if (game && event.kind == AdapterEvent::Kind::AdapterAdded)
-                WriteOptionsTo(event.adapter->node, game->options);
+            if (game && event.kind == AdapterEvent::Kind::AdapterAdded) SendConfigTo(context, *event.adapter, *game);
+            // hid-input may make the game's nodes after the hidraw node.
+            if (game && event.kind == AdapterEvent::Kind::InputNodeAdded) {
+                TakeFiltersOffAfterSend(context, event.syspath, game->kernelFilter);
+            }
         }
         if (!(watched[0].revents & POLLIN)) continue;
         signalfd_siginfo info{};
@@ -115,7 +126,7 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     // The file as it is now, not as it was at the start: what set, profile use or the window saved while the game ran
     // is what the user chose last.
     if (RunState::End()) {
-        if (const LoadedConfig saved = LoadConfig(path); !saved.error) SendToAttached(context, saved.config.options);
+        if (const LoadedConfig saved = LoadConfig(path); !saved.error) SendToAttached(context, saved.config);
     }
     return ExitStatus(status);
 }

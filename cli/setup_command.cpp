@@ -14,6 +14,7 @@
 
 #include "cli/adapter_choice.h"
 #include "cli/error_line.h"
+#include "cli/filters_off.h"
 #include "cli/options_write.h"
 #include "cli/setup_view.h"
 #include "core/options_text.h"
@@ -194,7 +195,10 @@ private:
             return Take(sequence_->SendFailed());
         }
         using Purpose = core::SendOptions::Purpose;
-        if (send.purpose == Purpose::Restore || send.purpose == Purpose::Final) return;  // the end says so
+        if (send.purpose == Purpose::Restore || send.purpose == Purpose::Final) {  // the end says so
+            TakeFiltersOffAfterSend(context_, adapter_->syspath, saved_.kernelFilter);
+            return;
+        }
         if (send.purpose == Purpose::LookForSwitches) {
             return view_.Line("sent " + core::ReportHex(core::EncodeConfigReport(send.options)) +
                               ": buttons from channel " + std::to_string(core::kLookingFirstButtonChannel) +

@@ -1,6 +1,7 @@
 # One `cpack` run in the native build makes both Debian packages in build/native/package, one per install
 # component:
-#   tarvik-rc_<version>_amd64.deb       (command) the command, its udev rule, manual page and README
+#   tarvik-rc_<version>_amd64.deb       (command) the command, its udev rule and hwdb entry, manual page and
+#                                       README; its postinst and postrm rebuild udev's hwdb
 #   tarvik-rc-gui_<version>_amd64.deb   (gui) the desktop program, its desktop file, metainfo, icons and manual
 #                                       page; it needs the rule, so it depends on tarvik-rc of the same version
 set(CPACK_GENERATOR DEB)
@@ -19,6 +20,8 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 # Each description's first line is its package's summary.
 set(CPACK_DEBIAN_COMMAND_PACKAGE_NAME tarvik-rc)
 set(CPACK_DEBIAN_COMMAND_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_COMMAND_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cli/debian/postinst ${PROJECT_SOURCE_DIR}/cli/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMMAND_DESCRIPTION "configure the Tarvik RC game-controller adapter
 tarvik-rc sets the adapter's axis inversions, channel swaps and first button
 channel, and shows its channels live. A udev rule lets the user at the local

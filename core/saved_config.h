@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,17 +14,26 @@ namespace core {
 
 inline constexpr int kStickModeDefault = 2;
 
+// Whether a send also takes the kernel's dead band and smoothing off the adapter's event and js nodes.
+enum class KernelFilter { Off, Keep };
+inline constexpr std::array<std::string_view, 2> kKernelFilterNames = {"off", "keep"};  // by the enum's order
+// Whether `run` hands an SDL game a mapping that puts the sticks on sticks, or leaves SDL its own.
+enum class GameController { Sticks, AsSdl };
+inline constexpr std::array<std::string_view, 2> kGameControllerNames = {"sticks", "as-sdl"};
+
 // What both Linux programs remember between runs: the configuration last set, and whether it is sent to an
 // adapter when one is taken.
 struct SavedConfig {
-    AdapterOptions options;    // the design state when nothing is saved
-    bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
+    AdapterOptions options;  // the design state when nothing is saved
+    bool sendOnTake = true;  // send the saved configuration once when an adapter is taken (at start or on plug)
     // How the adapter reads its options, once a guided setup's check has shown it; then no second check.
     std::optional<AdapterReading> reading = std::nullopt;
     // Which transmitter the desktop's setup draws: Mode 1 (throttle on the right stick) or Mode 2.
     int stickMode = kStickModeDefault;
     // What the last guided setup made the game see; none before one has run.
     std::optional<SetupTarget> target = std::nullopt;
+    KernelFilter kernelFilter = KernelFilter::Off;
+    GameController gameController = GameController::Sticks;
     // In the main file the profile in use, in a profile's file its own name; empty before profiles are used.
     std::string profile;
 
@@ -31,8 +41,8 @@ struct SavedConfig {
 };
 
 struct ParsedConfig {
-    SavedConfig config;        // the design state when `problem` is set
-    std::string problem;       // empty when the text was a valid file; else one line saying what is wrong
+    SavedConfig config;   // the design state when `problem` is set
+    std::string problem;  // empty when the text was a valid file; else one line saying what is wrong
 };
 
 // The file's first line; a file without it is someone else's.

@@ -122,6 +122,38 @@ std::string ParseTarget(std::string_view value, SavedConfig& config) {
     return config.target ? std::string() : Quoted(value) + " is not one of " + OneOf(kSetupTargetNames);
 }
 
+template <typename Choice, const std::array<std::string_view, 2>& kNames>
+std::string FormatChoice(Choice choice) {
+    return std::string(kNames[static_cast<std::size_t>(choice)]);
+}
+
+template <typename Choice, const std::array<std::string_view, 2>& kNames>
+std::string ParseChoice(std::string_view value, Choice& choice) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (value == kNames[i]) {
+            choice = static_cast<Choice>(i);
+            return {};
+        }
+    }
+    return Quoted(value) + " is neither " + std::string(kNames[0]) + " nor " + std::string(kNames[1]);
+}
+
+std::string FormatKernelFilter(const SavedConfig& config) {
+    return FormatChoice<KernelFilter, kKernelFilterNames>(config.kernelFilter);
+}
+
+std::string ParseKernelFilter(std::string_view value, SavedConfig& config) {
+    return ParseChoice<KernelFilter, kKernelFilterNames>(value, config.kernelFilter);
+}
+
+std::string FormatGameController(const SavedConfig& config) {
+    return FormatChoice<GameController, kGameControllerNames>(config.gameController);
+}
+
+std::string ParseGameController(std::string_view value, SavedConfig& config) {
+    return ParseChoice<GameController, kGameControllerNames>(value, config.gameController);
+}
+
 std::string FormatProfile(const SavedConfig& config) { return config.profile; }
 
 std::string ParseProfile(std::string_view value, SavedConfig& config) {
@@ -140,6 +172,8 @@ constexpr SavedKey kKeys[] = {
     {"adapter-reading", FormatReading, ParseReading},
     {"stick-mode", FormatStickMode, ParseStickMode},
     {"target", FormatTarget, ParseTarget},
+    {"kernel-filter", FormatKernelFilter, ParseKernelFilter},
+    {"game-controller", FormatGameController, ParseGameController},
     {"profile", FormatProfile, ParseProfile},
 };
 

@@ -17,6 +17,8 @@ void ConfigChange::ApplyTo(core::SavedConfig& config) const {
     if (reading) config.reading = *reading;
     if (stickMode) config.stickMode = *stickMode;
     if (target) config.target = *target;
+    if (kernelFilter) config.kernelFilter = *kernelFilter;
+    if (gameController) config.gameController = *gameController;
     if (!profile.empty()) config.profile = profile;
 }
 

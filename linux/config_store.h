@@ -15,9 +15,14 @@ struct ConfigChange {
     std::optional<std::optional<core::AdapterReading>> reading = std::nullopt;
     std::optional<int> stickMode = std::nullopt;
     std::optional<std::optional<core::SetupTarget>> target = std::nullopt;
+    std::optional<core::KernelFilter> kernelFilter = std::nullopt;
+    std::optional<core::GameController> gameController = std::nullopt;
     std::string profile = {};  // the profile in use from now on; empty keeps the one in use
 
-    bool Empty() const { return !options && !sendOnTake && !reading && !stickMode && !target && profile.empty(); }
+    bool Empty() const {
+        return !options && !sendOnTake && !reading && !stickMode && !target && !kernelFilter && !gameController &&
+               profile.empty();
+    }
     void ApplyTo(core::SavedConfig& config) const;
 };
 

@@ -98,6 +98,8 @@ ConfigChange TakeProfile(const core::SavedConfig& config) {
             .reading = config.reading,
             .stickMode = config.stickMode,
             .target = config.target,
+            .kernelFilter = config.kernelFilter,
+            .gameController = config.gameController,
             .profile = config.profile};
 }
 

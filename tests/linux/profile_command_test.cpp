@@ -78,7 +78,7 @@ TEST(ProfileCommand, UseSendsTheProfileAndMakesItTheOneInUse) {
         {{"profile", "show", "Plane"},
          0,
          kFirst + "invert = x\nswap =\nbuttons-from = 12\nsend-on-plug = no\nadapter-reading =\nstick-mode = 2\n"
-                  "target =\nprofile = Plane\n",
+                  "target =\nkernel-filter = off\ngame-controller = sticks\nprofile = Plane\n",
          "",
          ""},
     };

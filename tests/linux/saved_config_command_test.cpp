@@ -18,13 +18,15 @@ const std::string kFirst = "# tarvik-rc configuration\n";
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-std::string Saved(const std::string& invert, const std::string& swap, int buttonsFrom, const char* sendOnPlug) {
+std::string Saved(const std::string& invert, const std::string& swap, int buttonsFrom, const char* sendOnPlug,
+                  const char* kernelFilter = "off") {
     const auto line = [](const char* key, const std::string& value) {
         return std::string(key) + (value.empty() ? " =" : " = " + value) + "\n";
     };
     return kFirst + line("invert", invert) + line("swap", swap) + line("buttons-from", std::to_string(buttonsFrom)) +
            line("send-on-plug", sendOnPlug) + line("adapter-reading", "") + line("stick-mode", "2") +
-           line("target", "") + line("profile", "");
+           line("target", "") + line("kernel-filter", kernelFilter) + line("game-controller", "sticks") +
+           line("profile", "");
 }
 
 void MakeFolderFor(const std::string& file) {
@@ -51,6 +53,12 @@ TEST(SavedConfigCommands, SetSavesWhatTheAdapterTookKeepingSendOnPlug) {
         {"a damaged file is replaced and said so", kFirst + "colour = red\n", {"--invert", "z"},
          Saved("z", "", 12, "yes"),
          "tarvik-rc: " + home.ConfigFile() + ": line 2: unknown key \"colour\"; replaced it\n"},
+        {"--kernel-filter keep is saved", Saved("z", "", 12, "yes"), {"--kernel-filter", "keep"},
+         Saved("", "", 12, "yes", "keep"), ""},
+        {"without --kernel-filter the saved keep stays", Saved("", "", 12, "yes", "keep"), {"--invert", "y"},
+         Saved("y", "", 12, "yes", "keep"), ""},
+        {"--kernel-filter off is saved", Saved("y", "", 12, "yes", "keep"), {"--kernel-filter", "off"},
+         Saved("", "", 12, "yes"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,6 +81,7 @@ TEST(SetCommand, RefusesBadArgumentsWithTheUsageAndWritesNothing) {
         {{"set", "--buttons-from", "five"}, "tarvik-rc: --buttons-from: Value five not in range 3 to 12"},
         {{"set", "--invert", "w"}, "tarvik-rc: --invert: w not in {x,y,z,rx,ry}"},
         {{"set", "--swap", "2-3"}, "tarvik-rc: --swap: 2-3 not in {1-2,3-4,12-34}"},
+        {{"set", "--kernel-filter", "on"}, "tarvik-rc: --kernel-filter: on not in {off,keep}"},
         {{"set", "--colour"}, "tarvik-rc: The following argument was not expected: --colour"},
         {{"calibrate"}, "tarvik-rc: A subcommand is required"},
         {{}, "tarvik-rc: A subcommand is required"},

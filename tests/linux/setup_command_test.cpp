@@ -16,6 +16,7 @@
 #include "core/saved_config.h"
 #include "adapter_descriptors.h"
 #include "command_process.h"
+#include "core/joydev_correction.h"
 #include "fake_stick_adapter.h"
 #include "scratch.h"
 #include "testbed.h"
@@ -473,6 +474,21 @@ TEST(SetupCommand, SavesIntoTheProfileNamedAndKeepsWhatWasSavedBeforeAsDefault) 
     const core::ParsedConfig before = core::ParseSavedConfig(ReadFile(profiles + "/Default"));
     EXPECT_EQ(core::ReportHex(core::EncodeConfigReport(before.config.options)), "00 01 07");
     EXPECT_EQ(before.config.target, std::nullopt);
+}
+
+TEST(SetupCommand, ItsEndTakesTheKernelsFiltersOffTheGameNodes) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    GameNodes& game = bed.AddInputDevice(0);
+    ScratchConfigHome home;
+    SaveBefore(home);
+    const SetupRun run = RunSetup(bed, {"AETR", {1, 1, 1, 1}, {}}, kPairLastAxis);
+    EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+    for (int code = 0; code < 5; ++code) {
+        EXPECT_EQ(game.Abs(code).fuzz, 0) << code;
+        EXPECT_EQ(game.Abs(code).flat, 0) << code;
+        EXPECT_FALSE(core::HasDeadBand(game.Correction(code))) << code;
+    }
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ constexpr bool o = false, X = true;
 core::SavedConfig Config(std::array<bool, 8> options, double channel, bool sendOnTake = true,
                          std::optional<core::AdapterReading> reading = std::nullopt, int stickMode = 2,
                          std::optional<core::SetupTarget> target = std::nullopt, std::string profile = {}) {
-    return {{options, channel}, sendOnTake, reading, stickMode, target, std::move(profile)};
+    return {.options = {options, channel},
+            .sendOnTake = sendOnTake,
+            .reading = reading,
+            .stickMode = stickMode,
+            .target = target,
+            .profile = std::move(profile)};
 }
 
 constexpr core::AdapterReading kPairFirstChannel{core::SwapOrder::PairThenSingles, core::InvertSide::InputChannel};
@@ -25,19 +30,37 @@ TEST(SavedConfig, FormatsEveryKeyUnderTheFirstLine) {
         std::string text;
     } cases[] = {
         {"design state", core::SavedConfig(),
-         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
+         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget "
+                  "=\nkernel-filter = off\ngame-controller = sticks\nprofile =\n"},
         {"all set, 3, not sent", Config({X, X, X, X, X, X, X, X}, 3, false),
-         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
+         kFirst + "invert = x,y,z,rx,ry\nswap = 1-2,3-4,12-34\nbuttons-from = 3\nsend-on-plug = no\nadapter-reading "
+                  "=\nstick-mode = 2\ntarget =\nkernel-filter = off\ngame-controller = sticks\nprofile =\n"},
         {"Y and the pair swap, 5", Config({o, X, o, o, o, o, o, X}, 5),
-         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
+         kFirst + "invert = y\nswap = 12-34\nbuttons-from = 5\nsend-on-plug = yes\nadapter-reading =\nstick-mode = "
+                  "2\ntarget =\nkernel-filter = off\ngame-controller = sticks\nprofile =\n"},
         {"rX, 3-4, channel written as it is sent", Config({o, o, o, X, o, o, X, o}, 9.75),
-         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\ntarget =\nprofile =\n"},
+         kFirst + "invert = rx\nswap = 3-4\nbuttons-from = 9\nsend-on-plug = yes\nadapter-reading =\nstick-mode = "
+                  "2\ntarget =\nkernel-filter = off\ngame-controller = sticks\nprofile =\n"},
         {"the reading a setup confirmed", Config({o, o, o, o, o, X, o, X}, 12, true, kPairFirstChannel),
-         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = pair-first+channel\nstick-mode = 2\ntarget =\nprofile =\n"},
+         kFirst + "invert =\nswap = 1-2,12-34\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading = "
+                  "pair-first+channel\nstick-mode = 2\ntarget =\nkernel-filter = off\ngame-controller = "
+                  "sticks\nprofile =\n"},
         {"a profile a setup made for a joystick game",
-         Config({o, X, o, o, o, o, o, o}, 12, true, std::nullopt, 2, core::SetupTarget::Joystick, "Liftoff / Quad \u2708"),
-         kFirst + "invert = y\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"
-                  "target = joystick\nprofile = Liftoff / Quad \u2708\n"},
+         Config({o, X, o, o, o, o, o, o}, 12, true, std::nullopt, 2, core::SetupTarget::Joystick,
+                "Liftoff / Quad \u2708"),
+         kFirst +
+             "invert = y\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"
+             "target = joystick\nkernel-filter = off\ngame-controller = sticks\nprofile = Liftoff / Quad \u2708\n"},
+        {"a profile that keeps the kernel's filters and leaves SDL its own mapping",
+         [] {
+             core::SavedConfig config;
+             config.kernelFilter = core::KernelFilter::Keep;
+             config.gameController = core::GameController::AsSdl;
+             config.profile = "Old sim";
+             return config;
+         }(),
+         kFirst + "invert =\nswap =\nbuttons-from = 12\nsend-on-plug = yes\nadapter-reading =\nstick-mode = 2\n"
+                  "target =\nkernel-filter = keep\ngame-controller = as-sdl\nprofile = Old sim\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +159,10 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
          "line 2: adapter-reading: \"Pair-Last+Axis\" is not one of pair-last+axis, pair-last+channel, "
          "pair-first+axis, pair-first+channel"},
         {"stick mode other than 1 or 2", kFirst + "stick-mode = 3\n", "line 2: stick-mode: \"3\" is neither 1 nor 2"},
+        {"kernel-filter other word", kFirst + "kernel-filter = on\n",
+         "line 2: kernel-filter: \"on\" is neither off nor keep"},
+        {"game-controller other word", kFirst + "game-controller = gamepad\n",
+         "line 2: game-controller: \"gamepad\" is neither sticks nor as-sdl"},
         {"unknown target", kFirst + "target = gamepad\n", "line 2: target: \"gamepad\" is not one of rc, joystick"},
         {"profile name too long", kFirst + "profile = " + std::string(65, 'p') + "\n",
          "line 2: profile: a profile name has at most 64 characters, not 65"},
