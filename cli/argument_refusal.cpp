@@ -74,9 +74,9 @@ bool IsValue(const std::string& word) {
 
 // What is missing once every word is read: the command to run, or the arguments the command needs.
 std::string Missing(const CLI::App& level, const std::string& command, std::size_t positionals) {
+    // The help that the next line points to lists them.
     if (!SubcommandNames(level).empty() && level.get_require_subcommand_min() > 0) {
-        return (command.empty() ? "a command is needed: " : command + " needs a command: ") +
-               Alternatives(SubcommandNames(level));
+        return command.empty() ? "a command is needed" : command + " needs a command";
     }
     std::vector<std::string> missing;
     std::size_t filled = positionals;

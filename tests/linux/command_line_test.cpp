@@ -21,15 +21,11 @@ TEST(CommandLine, NamesTheWordThatIsWrongAndTheOneMeant) {
         {{"lsit"}, "tarvik-rc: unknown command \"lsit\"; did you mean \"list\"?\n" + Try("tarvik-rc")},
         {{"moniter"}, "tarvik-rc: unknown command \"moniter\"; did you mean \"monitor\"?\n" + Try("tarvik-rc")},
         {{"calibrate"}, "tarvik-rc: unknown command \"calibrate\"\n" + Try("tarvik-rc")},
-        {{},
-         "tarvik-rc: a command is needed: list, set, apply, monitor, setup, profile, run or udev-rule\n" +
-             Try("tarvik-rc")},
+        {{}, "tarvik-rc: a command is needed\n" + Try("tarvik-rc")},
         {{"--colour"}, "tarvik-rc: unknown option \"--colour\"\n" + Try("tarvik-rc")},
         {{"profile", "shwo", "Quad"},
          "tarvik-rc: unknown command \"profile shwo\"; did you mean \"profile show\"?\n" + Try("tarvik-rc profile")},
-        {{"profile"},
-         "tarvik-rc: profile needs a command: list, show, save, use, rename, remove, export or import\n" +
-             Try("tarvik-rc profile")},
+        {{"profile"}, "tarvik-rc: profile needs a command\n" + Try("tarvik-rc profile")},
         {{"profile", "show"}, "tarvik-rc: profile show needs NAME\n" + Try("tarvik-rc profile show")},
         {{"profile", "export", "Quad"}, "tarvik-rc: profile export needs FILE\n" + Try("tarvik-rc profile export")},
         {{"profile", "rename", "Quad", "Heli", "Plane"},
@@ -47,6 +43,9 @@ TEST(CommandLine, NamesTheWordThatIsWrongAndTheOneMeant) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.out, "");
+        // Neither line is broken by an 80-column terminal.
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     }
 }
 
