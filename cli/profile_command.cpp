@@ -140,9 +140,8 @@ ExitCode ExportProfileNamed(const std::string& path, const std::string& name, co
 ExitCode ImportProfileFrom(const std::string& path, const std::string& file, const std::optional<std::string>& name) {
     const ProfileOutcome imported = ImportProfile(path, file, name);
     if (imported.refusal.kind == Why::Exists) {
-        return ErrorLine(kExitProfileRefused, "a profile " + Named(imported.refusal.name) +
-                                                  " exists already; to import a copy, name it: tarvik-rc profile "
-                                                  "import FILE NAME");
+        return ErrorLine(kExitProfileRefused,
+                         "a profile " + Named(imported.refusal.name) + " exists; a NAME after the file names the copy");
     }
     if (const ExitCode exit = Outcome(imported); exit != kExitDone) return exit;
     std::cout << "imported " << file << " as " << Named(imported.config.profile) << '\n';

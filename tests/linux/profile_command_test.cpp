@@ -145,8 +145,7 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
         {{"profile", "import", file},
          11,
          "",
-         "tarvik-rc: a profile \"Default\" exists already; to import a copy, name it: tarvik-rc profile import FILE "
-         "NAME\n"},
+         "tarvik-rc: a profile \"Default\" exists; a NAME after the file names the copy\n"},
         {{"profile", "import", file, "Quad"}, 0, "imported " + file + " as \"Quad\"\n", ""},
         {{"profile", "import", foreign, "Other"},
          11,
