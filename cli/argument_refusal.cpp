@@ -135,7 +135,7 @@ CLI::Validator ValueChecks::ProfileName() {
 }
 
 ArgumentRefusal DescribeRefusal(const CLI::App& app, const std::vector<std::string>& arguments,
-                                const ValueChecks& checks) {
+                                const ValueChecks& checks, const std::string& message) {
     const CLI::App* level = &app;
     std::string command;  // the subcommands given, as in "profile export"
     const auto refusal = [&](const std::string& line) {
@@ -180,7 +180,7 @@ ArgumentRefusal DescribeRefusal(const CLI::App& app, const std::vector<std::stri
     }
     if (!checks.Refused().empty()) return refusal(checks.Refused());
     if (const std::string missing = Missing(*level, command, positionals); !missing.empty()) return refusal(missing);
-    return refusal("these arguments do not go together");
+    return refusal(message);
 }
 
 }  // namespace tarvik

@@ -35,8 +35,9 @@ struct ArgumentRefusal {
 
 // Finds, after the parser refused them, what is wrong with `arguments` (argv without the program): an
 // unknown command or option, with the one that was likely meant; an option without its value or given
-// twice; a value a check refused; an argument too many or one missing.
+// twice; a value a check refused; an argument too many or one missing. Else the parser's own `message`, for a
+// check that is not one of ValueChecks.
 ArgumentRefusal DescribeRefusal(const CLI::App& app, const std::vector<std::string>& arguments,
-                                const ValueChecks& checks);
+                                const ValueChecks& checks, const std::string& message);
 
 }  // namespace tarvik

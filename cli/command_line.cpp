@@ -240,8 +240,9 @@ int RunCommandLine(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
-    } catch (const CLI::ParseError&) {
-        const ArgumentRefusal refusal = DescribeRefusal(app, std::vector<std::string>(argv + 1, argv + argc), checks);
+    } catch (const CLI::ParseError& error) {
+        const ArgumentRefusal refusal =
+            DescribeRefusal(app, std::vector<std::string>(argv + 1, argv + argc), checks, error.what());
         StderrLine(refusal.line);
         std::cerr << "Try \"" << refusal.command << " --help\" for more information.\n";
         return kExitBadArguments;
