@@ -41,6 +41,10 @@ ExitCode Refused(const ProfileRefusal& refusal) {
             return ErrorLine(kExitProfileRefused, refusal.name + ": " + refusal.detail + "; not imported");
         case Why::CannotRemove:
             return ErrorLine(kExitFailure, "cannot remove " + refusal.name + ": " + std::strerror(refusal.error));
+        case Why::NoSuchFolder:
+            return ErrorLine(kExitNoProfile, refusal.name + ": no such folder; nothing written");
+        case Why::FileExists:
+            return ErrorLine(kExitProfileRefused, refusal.name + " exists already; --force replaces it");
     }
     return kExitFailure;
 }
@@ -110,7 +114,7 @@ ExitCode UseProfileNamed(udev* context, const std::string& path, const std::stri
     const ProfileOutcome used = UseProfile(path, name);
     if (used.refusal) return Refused(used.refusal);
     if (used.error) return ErrorLine(kExitNotSaved, ConfigErrorText(used.error));
-    std::cout << Named(name) << " is in use: " << core::OptionsSummary(profile->config.options) << '\n';
+    std::cout << Named(name) << " is in use: " << core::ConfigurationSummary(profile->config.options) << '\n';
     return kExitDone;
 }
 
@@ -126,8 +130,8 @@ ExitCode RemoveProfileNamed(const std::string& path, const std::string& name) {
     return kExitDone;
 }
 
-ExitCode ExportProfileNamed(const std::string& path, const std::string& name, const std::string& file) {
-    const ProfileOutcome exported = ExportProfile(path, name, file);
+ExitCode ExportProfileNamed(const std::string& path, const std::string& name, const std::string& file, bool replace) {
+    const ProfileOutcome exported = ExportProfile(path, name, file, replace);
     if (const ExitCode exit = Outcome(exported); exit != kExitDone) return exit;
     std::cout << "wrote " << Named(name) << " to " << exported.file << '\n';
     return kExitDone;
@@ -135,6 +139,10 @@ ExitCode ExportProfileNamed(const std::string& path, const std::string& name, co
 
 ExitCode ImportProfileFrom(const std::string& path, const std::string& file, const std::optional<std::string>& name) {
     const ProfileOutcome imported = ImportProfile(path, file, name);
+    if (imported.refusal.kind == Why::Exists) {
+        return ErrorLine(kExitProfileRefused,
+                         "a profile " + Named(imported.refusal.name) + " exists; a NAME after the file names the copy");
+    }
     if (const ExitCode exit = Outcome(imported); exit != kExitDone) return exit;
     std::cout << "imported " << file << " as " << Named(imported.config.profile) << '\n';
     return kExitDone;

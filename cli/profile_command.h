@@ -18,7 +18,8 @@ ExitCode SaveProfileAs(const std::string& path, const std::string& name);
 ExitCode UseProfileNamed(udev* context, const std::string& path, const std::string& name, const std::string& device);
 ExitCode RenameProfileNamed(const std::string& path, const std::string& from, const std::string& to);
 ExitCode RemoveProfileNamed(const std::string& path, const std::string& name);
-ExitCode ExportProfileNamed(const std::string& path, const std::string& name, const std::string& file);
+// Refuses a folder that does not exist, and a file that does unless `replace`.
+ExitCode ExportProfileNamed(const std::string& path, const std::string& name, const std::string& file, bool replace);
 ExitCode ImportProfileFrom(const std::string& path, const std::string& file, const std::optional<std::string>& name);
 
 }  // namespace tarvik

@@ -177,6 +177,7 @@ private:
 
     // A failure of the system's own: the saved configuration goes back as on any other.
     void Abandon(const std::string& problem) {
+        view_.EndPrompt();
         const bool restored = WriteOptionsTo(adapter_->node, saved_.options) == kExitDone;
         exit_ = ErrorLine(kExitFailure, restored ? problem + "; " + Restored() : problem);
     }
@@ -189,6 +190,7 @@ private:
     }
 
     void Show(const core::SendOptions& send) {
+        view_.EndPrompt();  // a write that fails says so on stderr
         // The sequence decides what follows a write that failed; what it asked for after this one is void.
         if (const ExitCode failed = WriteOptionsTo(adapter_->node, send.options); failed != kExitDone) {
             writeFailure_ = failed;
@@ -202,8 +204,8 @@ private:
         if (send.purpose == Purpose::LookForSwitches) {
             return view_.Line("sent " + core::ReportHex(core::EncodeConfigReport(send.options)) +
                               ": buttons from channel " + std::to_string(core::kLookingFirstButtonChannel) +
-                              ", so that switches on channels " + std::to_string(core::kFirstSwitchChannel) + " to " +
-                              std::to_string(core::kFirstButtonChannelMax) + " show");
+                              ", so that a switch on any of the channels " + std::to_string(core::kFirstSwitchChannel) +
+                              " to " + std::to_string(core::kFirstButtonChannelMax) + " shows");
         }
         if (send.purpose == Purpose::SolvedAgain) {
             view_.Line("the check shows that the adapter reads the options otherwise; solved again");
@@ -223,7 +225,7 @@ private:
 
     void Show(const core::SwitchesFound& found) {
         if (found.channels.empty()) {
-            return view_.Line("no switch now: flip the switches you want as buttons, or press Enter to skip");
+            return view_.Line("no switch now: flip the switches you want as buttons, or type s and Enter to skip");
         }
         std::string channels;
         for (const int channel : found.channels) channels += (channels.empty() ? "" : ", ") + std::to_string(channel);
@@ -264,6 +266,8 @@ private:
     }
 
     void Show(const core::SetupFailed& failed) {
+        // The error goes to stderr: on a terminal it would go on from the bar's line.
+        view_.EndPrompt();
         const std::string restored = Restored();
         switch (failed.reason) {
             case core::SetupFailure::Cancelled:

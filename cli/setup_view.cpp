@@ -14,7 +14,7 @@ constexpr int kBarWidth = 20;
 std::string PromptText(const core::ShowPrompt& prompt) {
     static constexpr const char* kMoves[] = {"roll right", "pitch forward (nose down)", "throttle up", "yaw right"};
     if (prompt.prompt == core::SetupPrompt::Switches) {
-        return "flip the switches you want as buttons, or press Enter to skip";
+        return "flip the switches you want as buttons, or type s and Enter to skip";
     }
     const std::string text =
         prompt.prompt == core::SetupPrompt::Rest ? "centre the sticks, throttle down" : kMoves[core::Index(prompt.function)];

@@ -19,9 +19,10 @@ public:
     void Prompt(const core::ShowPrompt& prompt);
     void Progress(double share);
     void Line(const std::string& text);
+    // Ends the line of a prompt still open, so that what another stream writes next starts a line of its own.
+    void EndPrompt();
 
 private:
-    void EndPrompt();
     // Writes text; false when the output failed and the view turned to the fallback.
     bool Write(const std::string& text);
     void WriteLine(const std::string& text);
@@ -34,7 +35,7 @@ private:
 };
 
 // The prompt in words: "roll right", "check: throttle up", "centre the sticks, throttle down", "flip the
-// switches you want as buttons, or press Enter to skip".
+// switches you want as buttons, or type s and Enter to skip".
 std::string PromptText(const core::ShowPrompt& prompt);
 
 }  // namespace tarvik

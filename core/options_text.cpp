@@ -1,6 +1,7 @@
 #include "core/options_text.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/option_names.h"
 
@@ -24,6 +25,11 @@ std::string OptionsSummary(const AdapterOptions& options) {
         if (options.options[i]) add("invert", kInvertedAxisNames[i]);
     }
     return summary.empty() ? "no swaps, no inversions" : summary;
+}
+
+std::string ConfigurationSummary(const AdapterOptions& options) {
+    return OptionsSummary(options) + ", buttons from channel " +
+           std::to_string(static_cast<int>(options.firstButtonChannel));
 }
 
 }  // namespace core

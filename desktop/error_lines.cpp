@@ -124,6 +124,10 @@ QString ProfileRefusalLine(const tarvik::ProfileRefusal& refusal) {
         case Kind::CannotRemove:
             return line(QT_TRANSLATE_NOOP("ProfileError", "%1: nicht löschbar: %2"))
                 .arg(name, SystemErrorText(refusal.error));
+        case Kind::NoSuchFolder:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "%1: Ordner nicht vorhanden")).arg(name);
+        case Kind::FileExists:
+            return line(QT_TRANSLATE_NOOP("ProfileError", "%1: Datei gibt es schon")).arg(name);
     }
     return {};
 }

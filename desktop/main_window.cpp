@@ -165,7 +165,8 @@ void MainWindow::ConnectProfiles() {
     });
     connect(profiles_, &ProfileBar::exportRequested, this, [this](const QString& name, const QString& file) {
         Save();
-        if (!Refused(tarvik::ExportProfile(configFile_, name.toStdString(), file.toStdString()))) {
+        // The file dialog has asked before a file is replaced.
+        if (!Refused(tarvik::ExportProfile(configFile_, name.toStdString(), file.toStdString(), true))) {
             ShowStatus(tr("Profil „%1“ nach %2 exportiert").arg(name, file));
         }
     });

@@ -182,7 +182,8 @@ ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view nam
     return outcome;
 }
 
-ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file) {
+ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file,
+                             bool replace) {
     const Lookup lookup = Look(configPath, name);
     if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
@@ -191,6 +192,14 @@ ProfileOutcome ExportProfile(const std::string& configPath, std::string_view nam
     outcome.file = std::filesystem::is_directory(file, error)
                        ? (std::filesystem::path(file) / core::ProfileFileName(name)).lexically_normal().string()
                        : file;
+    // A folder mistyped would otherwise be made, and a file of the same name lost, without a word.
+    const std::filesystem::path folder = std::filesystem::path(outcome.file).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        return Refused(Refusal::NoSuchFolder, folder.string());
+    }
+    if (!replace && std::filesystem::exists(std::filesystem::symlink_status(outcome.file, error))) {
+        return Refused(Refusal::FileExists, outcome.file);
+    }
     outcome.error = WriteConfig(outcome.file, outcome.config);
     return outcome;
 }

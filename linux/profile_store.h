@@ -33,9 +33,20 @@ ProfileList LoadProfiles(const std::string& configPath);
 
 // Why a change to the profiles was not made; each program words it.
 struct ProfileRefusal {
-    enum class Kind { None, BadName, NoSuchProfile, Exists, InUse, NoSuchFile, Damaged, CannotRemove };
+    enum class Kind {
+        None,
+        BadName,
+        NoSuchProfile,
+        Exists,
+        InUse,
+        NoSuchFile,
+        Damaged,
+        CannotRemove,
+        NoSuchFolder,
+        FileExists
+    };
     Kind kind = Kind::None;
-    std::string name = {};    // the profile, or the file with NoSuchFile and Damaged
+    std::string name = {};    // the profile; the file with NoSuchFile, Damaged and FileExists; NoSuchFolder: the folder
     std::string detail = {};  // BadName: why; Damaged: the parser's line
     int error = 0;            // CannotRemove: errno
 
@@ -57,8 +68,10 @@ ProfileOutcome UseProfile(const std::string& configPath, std::string_view name);
 ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to);
 // Refuses the profile in use.
 ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name);
-// A folder named as `file` gets the profile's file inside it, as cp copies into one.
-ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file);
+// A folder named as `file` gets the profile's file inside it, as cp copies into one. The folder the file goes in must
+// exist; a file there already is replaced only when `replace` is set.
+ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file,
+                             bool replace);
 // Reads `file` with the parser of every saved file and refuses a damaged one. Without `name` the profile takes the name
 // the file gives, else the file's own name; an existing profile of that name is not replaced.
 ProfileOutcome ImportProfile(const std::string& configPath, const std::string& file,

@@ -515,5 +515,13 @@
         <source>%1: nicht löschbar: %2</source>
         <translation>%1: cannot be deleted: %2</translation>
     </message>
+    <message>
+        <source>%1: Ordner nicht vorhanden</source>
+        <translation>%1: no such folder</translation>
+    </message>
+    <message>
+        <source>%1: Datei gibt es schon</source>
+        <translation>%1: the file exists already</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,18 @@ RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments, Streams 
     }
     // The reader of the closed output has gone before the command writes its first line.
     if (gone[0] >= 0) ::close(gone[0]);
+    int terminal = -1;
+    if (streams == Streams::Terminal) {
+        ::close(out[0]);
+        ::close(out[1]);
+        out[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (out[0] < 0 || ::grantpt(out[0]) != 0 || ::unlockpt(out[0]) != 0 ||
+            (terminal = ::open(::ptsname(out[0]), O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0) {
+            ADD_FAILURE() << "no terminal";
+            return;
+        }
+        out[1] = terminal;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
         switch (streams) {
@@ -90,6 +103,8 @@ RunningTarvik::RunningTarvik(const std::vector<std::string>& arguments, Streams 
                 ExecTarvik(arguments, out[1], out[1], RunAs::ThisUser, in[0]);
             case Streams::ErrorsWithOutputClosed:
                 ExecTarvik(arguments, gone[1], out[1], RunAs::ThisUser, in[0]);
+            case Streams::Terminal:
+                ExecTarvik(arguments, terminal, terminal, RunAs::ThisUser, in[0]);
         }
     }
     if (gone[1] >= 0) ::close(gone[1]);
@@ -130,6 +145,20 @@ int RunningTarvik::Wait() {
     if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RunningTarvik::WaitFor(const std::string& text, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (pending_.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd readable{out_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) != 1) return false;
+        char chunk[256];
+        const ssize_t got = ::read(out_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        pending_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
 }
 
 std::string RunningTarvik::NextLine(std::chrono::milliseconds wait) {

@@ -6,6 +6,7 @@
 
 #include "adapter_descriptors.h"
 #include "command_process.h"
+#include "core/profile_name.h"
 #include "scratch.h"
 #include "testbed.h"
 
@@ -46,19 +47,19 @@ TEST(ProfileCommand, UseSendsTheProfileAndMakesItTheOneInUse) {
         {{"profile", "list"}, 0, "* Default\n  Liftoff / Quad\n", "", ""},
         {{"profile", "use", "Default"},
          0,
-         "wrote 00 42 05 to /dev/hidraw0\n\"Default\" is in use: swap 3-4, invert y\n",
+         "wrote 00 42 05 to /dev/hidraw0\n\"Default\" is in use: swap 3-4, invert y, buttons from channel 5\n",
          "",
          Bytes({0x00, 0x42, 0x05})},
         {{"set", "--invert", "x"}, 0, "wrote 00 01 0C to /dev/hidraw0\n", "", Bytes({0x00, 0x01, 0x0C})},
         {{"profile", "use", "Liftoff / Quad"},
          0,
-         "wrote 00 42 05 to /dev/hidraw0\n\"Liftoff / Quad\" is in use: swap 3-4, invert y\n",
+         "wrote 00 42 05 to /dev/hidraw0\n\"Liftoff / Quad\" is in use: swap 3-4, invert y, buttons from channel 5\n",
          "",
          Bytes({0x00, 0x42, 0x05})},
         {{"profile", "list"}, 0, "  Default\n* Liftoff / Quad\n", "", ""},
         {{"profile", "use", "Default", "--device", "/dev/hidraw0"},
          0,
-         "wrote 00 01 0C to /dev/hidraw0\n\"Default\" is in use: invert x\n",
+         "wrote 00 01 0C to /dev/hidraw0\n\"Default\" is in use: invert x, buttons from channel 12\n",
          "",
          Bytes({0x00, 0x01, 0x0C})},
         {{"profile", "use", "Heli"}, 10, "", "tarvik-rc: no profile \"Heli\" (see tarvik-rc profile list)\n", ""},
@@ -140,7 +141,11 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
         // Into a folder, as cp copies into one.
         {{"profile", "export", "Default", folder}, 0, "wrote \"Default\" to " + folder + "/Default\n", ""},
         {{"profile", "import", folder + "/Default", "Copy"}, 0, "imported " + folder + "/Default as \"Copy\"\n", ""},
-        {{"profile", "import", file}, 11, "", "tarvik-rc: a profile \"Default\" exists already\n"},
+        // The way forward is said: a second argument names the copy.
+        {{"profile", "import", file},
+         11,
+         "",
+         "tarvik-rc: a profile \"Default\" exists; a NAME after the file names the copy\n"},
         {{"profile", "import", file, "Quad"}, 0, "imported " + file + " as \"Quad\"\n", ""},
         {{"profile", "import", foreign, "Other"},
          11,
@@ -161,6 +166,52 @@ TEST(ProfileCommand, ExportAndImportGoThroughTheParser) {
     }
 }
 
+// A folder mistyped is not made, and a file there already is not lost, without a word.
+TEST(ProfileCommand, ExportRefusesAMissingFolderAndKeepsAFileThatExistsUnlessForced) {
+    const ScratchConfigHome home;
+    SaveBefore(home);
+    Testbed bed;
+    const ScratchFolder elsewhere;
+    const std::string file = elsewhere.Path() + "/quad.conf";
+    const std::string missing = elsewhere.Path() + "/exprots";
+    const std::string kept = "# tarvik-rc configuration\ninvert = rx\n";
+    WriteFile(file, kept);
+    std::filesystem::create_directory(elsewhere.Path() + "/exports");
+    const std::string inFolder = elsewhere.Path() + "/exports/Default";
+    WriteFile(inFolder, kept);
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } steps[] = {
+        {{"profile", "export", "Default", missing + "/quad.conf"},
+         10,
+         "",
+         "tarvik-rc: " + missing + ": no such folder; nothing written\n"},
+        {{"profile", "export", "Default", file},
+         11,
+         "",
+         "tarvik-rc: " + file + " exists already; --force replaces it\n"},
+        // Into a folder, the profile's file there is kept alike.
+        {{"profile", "export", "Default", elsewhere.Path() + "/exports"},
+         11,
+         "",
+         "tarvik-rc: " + inFolder + " exists already; --force replaces it\n"},
+        {{"profile", "export", "Default", file, "--force"}, 0, "wrote \"Default\" to " + file + "\n", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.out + step.err);
+        const CommandResult result = RunTarvik(step.arguments);
+        EXPECT_EQ(result.exitCode, step.exitCode);
+        EXPECT_EQ(result.out, step.out);
+        EXPECT_EQ(result.err, step.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(ReadFile(inFolder), kept);
+    EXPECT_EQ(ReadFile(file), ReadFile(ProfilesFolder(home) + "/Default"));
+}
+
 TEST(ProfileCommand, RefusesANameThatIsNotOneAsBadArguments) {
     const ScratchConfigHome home;
     Testbed bed;
@@ -168,7 +219,8 @@ TEST(ProfileCommand, RefusesANameThatIsNotOneAsBadArguments) {
         SCOPED_TRACE(name);
         const CommandResult result = RunTarvik({"profile", "save", name});
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find("Usage: tarvik-rc profile save"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, "tarvik-rc: \"" + name + "\": " + core::ProfileNameProblem(name) +
+                                  "\nTry \"tarvik-rc profile save --help\" for more information.\n");
     }
     EXPECT_FALSE(std::filesystem::exists(ProfilesFolder(home)));
 }

@@ -67,31 +67,44 @@ TEST(SetCommand, SendsEveryFirstButtonChannelAsItsByte) {
     }
 }
 
-TEST(SetCommand, RefusesBadArgumentsWithTheUsageAndWritesNothing) {
+// One line says what is wrong, in the command's words, and one more where the usage is; the error does not
+// scroll away behind the whole help.
+TEST(SetCommand, RefusesBadArgumentsInOneLineAndWritesNothing) {
     const ScratchConfigHome home;
     Testbed bed;
     bed.AddHidraw({0, kAdapterDescriptor});
     const int node = bed.NodeFd(0);
+    const std::string setHelp = "Try \"tarvik-rc set --help\" for more information.\n";
     const struct {
         std::vector<std::string> arguments;
-        const char* firstLine;
+        std::string err;
     } cases[] = {
-        {{"set", "--buttons-from", "2"}, "tarvik-rc: --buttons-from: Value 2 not in range 3 to 12"},
-        {{"set", "--buttons-from", "13"}, "tarvik-rc: --buttons-from: Value 13 not in range 3 to 12"},
-        {{"set", "--buttons-from", "five"}, "tarvik-rc: --buttons-from: Value five not in range 3 to 12"},
-        {{"set", "--invert", "w"}, "tarvik-rc: --invert: w not in {x,y,z,rx,ry}"},
-        {{"set", "--swap", "2-3"}, "tarvik-rc: --swap: 2-3 not in {1-2,3-4,12-34}"},
-        {{"set", "--kernel-filter", "on"}, "tarvik-rc: --kernel-filter: on not in {off,keep}"},
-        {{"set", "--colour"}, "tarvik-rc: The following argument was not expected: --colour"},
-        {{"calibrate"}, "tarvik-rc: A subcommand is required"},
-        {{}, "tarvik-rc: A subcommand is required"},
+        {{"set", "--buttons-from", "2"},
+         "tarvik-rc: --buttons-from takes a channel from 3 to 12, not \"2\"\n" + setHelp},
+        {{"set", "--buttons-from", "13"},
+         "tarvik-rc: --buttons-from takes a channel from 3 to 12, not \"13\"\n" + setHelp},
+        {{"set", "--buttons-from", "abc"},
+         "tarvik-rc: --buttons-from takes a channel from 3 to 12, not \"abc\"\n" + setHelp},
+        {{"set", "--buttons-from=5x"},
+         "tarvik-rc: --buttons-from takes a channel from 3 to 12, not \"5x\"\n" + setHelp},
+        {{"set", "--buttons-from", "5", "--buttons-from", "6"}, "tarvik-rc: --buttons-from is given twice\n" + setHelp},
+        {{"set", "--invert", "x,w"}, "tarvik-rc: --invert takes x, y, z, rx or ry, not \"w\"\n" + setHelp},
+        {{"set", "--invert"}, "tarvik-rc: --invert needs a value\n" + setHelp},
+        {{"set", "--invert", "--swap", "1-2"}, "tarvik-rc: --invert needs a value\n" + setHelp},
+        {{"set", "--swap", "2-3"}, "tarvik-rc: --swap takes 1-2, 3-4 or 12-34, not \"2-3\"\n" + setHelp},
+        {{"set", "--kernel-filter", "on"}, "tarvik-rc: --kernel-filter takes off or keep, not \"on\"\n" + setHelp},
+        {{"set", "--colour"}, "tarvik-rc: unknown option \"--colour\"\n" + setHelp},
+        {{"set", "--invrt", "x"}, "tarvik-rc: unknown option \"--invrt\"; did you mean \"--invert\"?\n" + setHelp},
+        {{"set", "y"}, "tarvik-rc: unexpected argument \"y\"\n" + setHelp},
+        {{"sett", "--invert", "y"},
+         "tarvik-rc: unknown command \"sett\"; did you mean \"set\"?\nTry \"tarvik-rc --help\" for more "
+         "information.\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.firstLine);
+        SCOPED_TRACE(c.err);
         const CommandResult result = RunTarvik(c.arguments);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
-        EXPECT_NE(result.err.find("Usage: tarvik-rc"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(ReadArrived(node, 3), "");
     }

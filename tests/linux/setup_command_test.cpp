@@ -45,7 +45,9 @@ struct SetupRun {
     int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
 };
 
-const std::string kSwitchesPrompt = "flip the switches you want as buttons, or press Enter to skip";
+const std::string kSwitchesPrompt = "flip the switches you want as buttons, or type s and Enter to skip";
+const std::string kLookingForSwitches =
+    ": buttons from channel 6, so that a switch on any of the channels 5 to 12 shows";
 
 // What the user does when asked for the switches: flips those on these channels from one end to the other
 // and back, waits for the line that starts with `answerAfter`, then answers.
@@ -180,7 +182,7 @@ TEST(SetupCommand, ReachesTheRightBytesFromAetrAertAndTreaRadios) {
         // skipping them, with the first button channel saved.
         const std::string looking = c.sent.substr(0, 6) + "06";
         EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", c.sent, looking, c.sent})) << Joined(run.lines);
-        EXPECT_EQ(run.Count("sent " + looking + ": buttons from channel 6, so that switches on channels 5 to 12 show"), 1);
+        EXPECT_EQ(run.Count("sent " + looking + kLookingForSwitches), 1);
         EXPECT_EQ(run.Count(kSwitchesPrompt), 1);
         EXPECT_EQ(run.lines.front(), "sent 00 00 07: no swaps, no inversions");
         ASSERT_GE(run.lines.size(), 2u);
@@ -317,6 +319,28 @@ TEST(SetupCommand, CtrlCSendsTheSavedConfigurationBack) {
     }
 }
 
+// In a terminal window the movement's line carries a bar redrawn in place, without a line end; the line that
+// says what the interruption did, on stderr, comes after that line has ended, not at the bar's end.
+TEST(SetupCommand, OnATerminalTheInterruptionIsSaidOnALineOfItsOwn) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, 1, 1, 1}, {}}, kPairLastAxis);
+    adapter.Configured(core::ParseSavedConfig(kSavedBefore).config.options);
+    adapter.Rest();  // the sticks let go before the start
+    RunningTarvik setup({"setup"}, Streams::Terminal);
+    ASSERT_TRUE(setup.WaitFor("roll right  [")) << setup.Unread();
+    setup.Signal(SIGINT);
+    const std::string last = "tarvik-rc: interrupted; sent back the configuration saved before: 00 01 07\r\n";
+    ASSERT_TRUE(setup.WaitFor(last)) << setup.Unread();
+    EXPECT_EQ(setup.Wait(), 130);
+    const std::string& screen = setup.Unread();
+    const std::size_t at = screen.find(last);
+    ASSERT_GE(at, 3u);
+    EXPECT_EQ(screen.substr(at - 3, 3), "]\r\n") << screen;
+}
+
 // `tarvik-rc setup | head -0`, or a pager quit: the setup goes on, its lines on stderr, and still ends as it
 // should, set and saved or restored.
 TEST(SetupCommand, GoesOnOnStandardErrorOnceItsOutputIsGone) {
@@ -441,6 +465,12 @@ TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
         EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 42 07", "00 42 06", c.final}))
             << Joined(run.lines);
         EXPECT_EQ(run.Count(c.line), 1) << Joined(run.lines);
+        // One way to skip, said alike in the prompt and in a proposal.
+        for (const std::string& line : run.lines) {
+            if (line.find("skip") == std::string::npos) continue;
+            const std::string skip = ", or type s and Enter to skip";
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), skip.size())), skip) << line;
+        }
         ASSERT_GE(run.lines.size(), 2u);
         EXPECT_EQ(run.lines[run.lines.size() - 2], c.wrote);
         const core::ParsedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile()));
@@ -489,6 +519,13 @@ TEST(SetupCommand, ItsEndTakesTheKernelsFiltersOffTheGameNodes) {
         EXPECT_EQ(game.Abs(code).flat, 0) << code;
         EXPECT_FALSE(core::HasDeadBand(game.Correction(code))) << code;
     }
+}
+
+// The manual page tells the switch step in the command's own words: the prompt, and the channels watched.
+TEST(SetupCommand, TheManualPageQuotesTheSwitchStep) {
+    const std::string manual = ReadFile(TARVIK_RC_MANUAL);
+    EXPECT_NE(manual.find(".BR \"" + kSwitchesPrompt + "\" ."), std::string::npos);
+    EXPECT_NE(manual.find("a switch on any of the channels 5 to 12"), std::string::npos);
 }
 
 }  // namespace
