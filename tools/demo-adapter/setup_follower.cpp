@@ -50,6 +50,7 @@ void SetupFollower::BeginPass(core::SampleTime now, core::SampleTime from) {
 }
 
 void SetupFollower::BeginSwitches(core::SampleTime now) {
+    person_->Prompted(now, std::nullopt);  // the check's last stick, found: let go
     part_ = Part::Switches;
     partStart_ = std::max(now, passEnd_) + kRead;
 }
