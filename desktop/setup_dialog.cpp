@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/option_captions.h"
 #include "core/options_text.h"
@@ -152,15 +151,13 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     buttons_->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
     connect(buttons_, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
     column->addWidget(buttons_);
-    // As wide from the start as the switches step's buttons need, the widest row the dialog shows, so that it keeps
+    // As wide from the start as the switches step's row of buttons, the widest row the dialog shows, so that it keeps
     // one width from its first prompt to its outcome; the lines wrap within it.
     {
-        const QPushButton skip(tr("Überspringen"));
-        const QPushButton use(tr("Kanal %1 verwenden").arg(core::kFirstButtonChannelMax));
-        const QMargins margins = column->contentsMargins();
-        const int row = buttons_->sizeHint().width() + skip.sizeHint().width() + use.sizeHint().width() +
-                        2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + margins.left() + margins.right();
-        setFixedWidth(std::max(sizeHint().width(), row));
+        std::unique_ptr<QPushButton> skip(buttons_->addButton(tr("Überspringen"), QDialogButtonBox::ActionRole));
+        std::unique_ptr<QPushButton> use(buttons_->addButton(
+            tr("Kanal %1 verwenden").arg(core::kFirstButtonChannelMax), QDialogButtonBox::AcceptRole));
+        setFixedWidth(sizeHint().width());
     }
 
     // Time passes for the sequence even while no report comes: a device may report only on change, and

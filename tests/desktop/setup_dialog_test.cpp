@@ -462,6 +462,12 @@ private slots:
             QTRY_COMPARE(d->Findings()->text(), QStringLiteral("Switch on channel 8"));
             QTest::qWait(50);
             widths << d->width();
+            // Its widest row, the switches step's buttons, fits whole.
+            for (QAbstractButton* button : d->findChild<QDialogButtonBox*>()->buttons()) {
+                if (!button->isVisible()) continue;
+                QVERIFY(button->width() >= button->sizeHint().width());
+                QVERIFY(d->rect().contains(QRect(button->mapTo(d, QPoint(0, 0)), button->size())));
+            }
             QTest::mouseClick(d->UseButton(), Qt::LeftButton);
         };
         const QStringList prompts = Follow(dialog, adapter, {}, atSwitches);
