@@ -132,6 +132,7 @@ public:
             if (!exit_ && watched == 4 && fds[3].revents) ReadAnswer();
             if (!exit_) Take(sequence.Tick(Now()));
             view_.Progress(sequence.Progress());
+            if (!exit_) view_.Unsettled(UnsettledText(sequence.Unsettled(Now())));
         }
         return *exit_;
     }
@@ -276,6 +277,10 @@ private:
                 break;
             case core::SetupFailure::TimedOut:
                 exit_ = ErrorLine(kExitTimedOut, "no movement within 30 s; " + restored);
+                break;
+            case core::SetupFailure::NotSettled:
+                exit_ = ErrorLine(kExitTimedOut, "the sticks did not settle at the centre: let go of them (" +
+                                                     UnsettledText(failed.unsettled) + "); " + restored);
                 break;
             case core::SetupFailure::Unreachable:
                 StderrLine("the radio sends its first four channels in the order " + failed.order +

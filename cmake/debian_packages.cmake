@@ -31,7 +31,9 @@ set(CPACK_DEBIAN_GUI_PACKAGE_NAME tarvik-rc-gui)
 set(CPACK_DEBIAN_GUI_PACKAGE_SECTION utils)
 # The window needs a platform plugin, which Qt's libraries only recommend.
 set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "tarvik-rc (= ${PROJECT_VERSION}), qt6-qpa-plugins")
-set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt's own catalogues put its dialogs (the file dialog, OK and Cancel) into the window's language; without them
+# they stay English.
+set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_GUI_DESCRIPTION "window and tray icon for the Tarvik RC game-controller adapter
 tarvik-rc-gui shows the adapter's options in a window (axis inversions, channel
 swaps, first button channel) and sends every change to the adapter at once. It

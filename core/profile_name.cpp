@@ -24,18 +24,34 @@ std::uint64_t NameHash(std::string_view name) {
 
 }  // namespace
 
-std::string ProfileNameProblem(std::string_view name) {
-    if (name.empty()) return "a profile name cannot be empty";
-    if (name.front() == ' ' || name.back() == ' ') return "a profile name cannot start or end with a blank";
+ProfileNameCheck CheckProfileName(std::string_view name) {
+    using Fault = ProfileNameCheck::Fault;
+    if (name.empty()) return {Fault::Empty};
+    if (name.front() == ' ' || name.back() == ' ') return {Fault::BlankAtEnd};
     std::size_t characters = 0;
     for (std::size_t at = 0; at < name.size(); ++characters) {
         const std::size_t length = name[at] == '\t' ? 0 : TextCharacterLength(name.substr(at));
-        if (length == 0) return "a profile name is printable UTF-8 text";
+        if (length == 0) return {Fault::NotText};
         at += length;
     }
-    if (characters > kProfileNameMaxCharacters) {
-        return "a profile name has at most " + std::to_string(kProfileNameMaxCharacters) + " characters, not " +
-               std::to_string(characters);
+    if (characters > kProfileNameMaxCharacters) return {Fault::TooLong, characters};
+    return {Fault::None, characters};
+}
+
+std::string ProfileNameProblem(std::string_view name) {
+    const ProfileNameCheck check = CheckProfileName(name);
+    switch (check.fault) {
+        case ProfileNameCheck::Fault::None:
+            return {};
+        case ProfileNameCheck::Fault::Empty:
+            return "a profile name cannot be empty";
+        case ProfileNameCheck::Fault::BlankAtEnd:
+            return "a profile name cannot start or end with a blank";
+        case ProfileNameCheck::Fault::NotText:
+            return "a profile name is printable UTF-8 text";
+        case ProfileNameCheck::Fault::TooLong:
+            return "a profile name has at most " + std::to_string(kProfileNameMaxCharacters) + " characters, not " +
+                   std::to_string(check.characters);
     }
     return {};
 }

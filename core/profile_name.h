@@ -13,8 +13,15 @@ inline constexpr std::string_view kDefaultProfileName = "Default";
 // 255 bytes a Linux file system takes.
 inline constexpr std::size_t kProfileFileNameMaxBytes = 200;
 
-// Empty when `name` can name a profile: 1 to 64 printable characters of UTF-8, with no blank at either end
-// (the file keeps values without them); else one line saying why not.
+// Whether `name` can name a profile: 1 to 64 printable characters of UTF-8, with no blank at either end (the file
+// keeps values without them); else the first rule it breaks, and with TooLong how many characters it has.
+struct ProfileNameCheck {
+    enum class Fault { None, Empty, BlankAtEnd, NotText, TooLong } fault = Fault::None;
+    std::size_t characters = 0;
+};
+ProfileNameCheck CheckProfileName(std::string_view name);
+
+// Empty when `name` can name a profile; else one line saying why not, in the command's English.
 std::string ProfileNameProblem(std::string_view name);
 
 // The file in the profiles folder that holds the profile named `name` (valid by ProfileNameProblem): the name

@@ -81,8 +81,33 @@ std::vector<SetupEvent> SetupSequence::Judge(SampleTime now) {
     if (phase_ == Phase::Finished || (last_ && Follow(events, now)) || !TimedOut(now)) return events;
     // The buttons are optional: waiting too long for them keeps the first button channel saved.
     if (phase_ == Phase::Switches) return Finish(ButtonsChoice::TimedOut);
+    // Sticks that kept moving are not sticks left untouched: the user is to let go of them, not to move them.
+    const bool resting = phase_ == Phase::TakingRest || phase_ == Phase::Returning;
+    if (resting && last_) {
+        std::vector<std::size_t> unsettled = UnsettledAxes();
+        Fail(events, SetupFailure::NotSettled);
+        std::get<SetupFailed>(events.back()).unsettled = std::move(unsettled);
+        return events;
+    }
     Fail(events, SetupFailure::TimedOut);
     return events;
+}
+
+std::vector<std::size_t> SetupSequence::Unsettled(SampleTime now) const {
+    const bool resting = phase_ == Phase::TakingRest || phase_ == Phase::Returning;
+    if (!resting || !last_ || now - phaseStart_ < kUnsettledNamedAfter) return {};
+    return UnsettledAxes();
+}
+
+std::vector<std::size_t> SetupSequence::UnsettledAxes() const {
+    if (phase_ == Phase::TakingRest) return restTaker_.Unsettled();
+    // Of the rests a reading left may show, the nearest: the one the fewest axes are away from.
+    std::vector<std::size_t> fewest;
+    for (const std::vector<AxisValue>& rest : rests_) {
+        std::vector<std::size_t> away = AwayFromRest(last_->axes, rest);
+        if (fewest.empty() || away.size() < fewest.size()) fewest = std::move(away);
+    }
+    return fewest;
 }
 
 bool SetupSequence::Follow(std::vector<SetupEvent>& events, SampleTime now) {

@@ -15,6 +15,9 @@
 
 namespace core {
 
+// A stick on its usual way back to rest is not named; one that keeps the rest prompt waiting this long is.
+inline constexpr SampleTime kUnsettledNamedAfter{1500};
+
 // What the guided setup asks of the face that drives it, in the order given.
 struct SendOptions {
     // LookForSwitches: the options solved, with the first button channel that shows every channel above 4;
@@ -53,12 +56,14 @@ struct SetupDone {
     int checks;
     ButtonsChoice buttons;
 };
-// SendFailed: the face could not send what was asked of it.
-enum class SetupFailure { Cancelled, TimedOut, Unplugged, Unreachable, NoReadingFits, SendFailed };
+// SendFailed: the face could not send what was asked of it. NotSettled: reports came, but the sticks never came
+// to rest (a hand still on them, a stick that drifts) within kMovementTimeout of the rest prompt.
+enum class SetupFailure { Cancelled, TimedOut, NotSettled, Unplugged, Unreachable, NoReadingFits, SendFailed };
 struct SetupFailed {
     SetupFailure reason;
-    std::string order;     // with Unreachable, e.g. "TAER"
-    bool restored = true;  // the configuration saved before was sent back; never after an unplug
+    std::string order;                        // with Unreachable, e.g. "TAER"
+    bool restored = true;                     // the configuration saved before was sent back; never after an unplug
+    std::vector<std::size_t> unsettled = {};  // with NotSettled: the axes that kept the rest from being reached
 };
 using SetupEvent =
     std::variant<SendOptions, ShowPrompt, FunctionSeen, SwitchesFound, TryAgain, SetupDone, SetupFailed>;
@@ -95,6 +100,10 @@ public:
     bool WatchingSwitches() const { return phase_ == Phase::Switches; }
     // How far the stick asked for is on its way, 0 to 1; 0 when no movement is asked for.
     double Progress() const { return phase_ == Phase::Moving ? detector_->Progress() : 0; }
+    // While the rest prompt has waited kUnsettledNamedAfter or longer: the axes that keep it waiting, lowest
+    // first; before the rest is taken, those that have not held still, later those not back at the rest.
+    // Empty otherwise.
+    std::vector<std::size_t> Unsettled(SampleTime now) const;
 
 private:
     enum class Phase { TakingRest, Returning, Moving, Switches, Finished };
@@ -114,6 +123,7 @@ private:
     std::vector<SetupEvent> Finish(ButtonsChoice choice);
     void Send(std::vector<SetupEvent>& events, const OptionBits& bits);
     void Fail(std::vector<SetupEvent>& events, SetupFailure reason, std::string order = {});
+    std::vector<std::size_t> UnsettledAxes() const;
 
     const AdapterOptions saved_;
     const SetupTarget target_;

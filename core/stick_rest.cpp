@@ -24,13 +24,26 @@ std::optional<std::vector<AxisValue>> RestTaker::Feed(std::span<const AxisValue>
     return std::vector<AxisValue>(axes.begin(), axes.end());
 }
 
+std::vector<std::size_t> RestTaker::Unsettled() const {
+    std::vector<std::size_t> unsettled;
+    for (std::size_t i = 0; i < holds_.size(); ++i) {
+        if (holds_[i].Duration() < kHoldTime) unsettled.push_back(i);
+    }
+    return unsettled;
+}
+
 bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest) {
+    return AwayFromRest(axes, rest).empty();
+}
+
+std::vector<std::size_t> AwayFromRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest) {
+    std::vector<std::size_t> away;
     for (std::size_t i = 0; i < std::min(axes.size(), rest.size()); ++i) {
         if (std::abs(static_cast<double>(axes[i].value) - rest[i].value) > kBackAtRestShare * Range(rest[i]) / 2) {
-            return false;
+            away.push_back(i);
         }
     }
-    return true;
+    return away;
 }
 
 std::vector<AxisValue> RestUnder(std::span<const AxisValue> neutralRest, const OptionBits& bits,

@@ -15,6 +15,8 @@ class RestTaker {
 public:
     // The rest values once taken.
     std::optional<std::vector<AxisValue>> Feed(std::span<const AxisValue> axes, SampleTime now);
+    // The axes fed that have not held within the band for kHoldTime yet, lowest first.
+    std::vector<std::size_t> Unsettled() const;
 
 private:
     std::vector<AxisHold> holds_;
@@ -27,6 +29,8 @@ inline constexpr double kBackAtRestShare = kOtherAxisShare / 2;  // of the half-
 // Whether every axis is back within kBackAtRestShare of its half-range of its rest value, so that a new
 // movement can start from there.
 bool BackAtRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest);
+// The axes that are not back at rest by that rule, lowest first.
+std::vector<std::size_t> AwayFromRest(std::span<const AxisValue> axes, std::span<const AxisValue> rest);
 
 // The rest taken with no option set, as the adapter shows it under `bits` if it reads them so: each of the
 // five channels' rest value on the axis it moves to, mirrored within its range where it is inverted there.

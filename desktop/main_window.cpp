@@ -334,6 +334,7 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
     if (change.sendOnTake) unsaved_.sendOnTake = change.sendOnTake;
     if (change.reading) unsaved_.reading = change.reading;
     if (change.stickMode) unsaved_.stickMode = change.stickMode;
+    if (change.target) unsaved_.target = change.target;
     saveSoon_.start();
 }
 
@@ -360,11 +361,17 @@ void MainWindow::OpenSetup() {
     auto* dialog = new SetupDialog(session_, config_, this);
     setup_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &SetupDialog::configured, this, [this](const core::AdapterOptions& options, core::AdapterReading reading) {
-        ShowOptions(options);
-        Changed({.options = options, .reading = reading});
-        Save();
-    });
+    connect(dialog, &SetupDialog::configured, this,
+            [this, dialog](const core::AdapterOptions& options, core::AdapterReading reading) {
+                ShowOptions(options);
+                Changed({.options = options, .reading = reading, .target = SetupDialog::kTarget});
+                Save();
+                if (!unsaved_.Empty()) return dialog->SetSavedLine(status_->text());
+                // The first save makes the first profile.
+                Follow();
+                dialog->SetSavedLine(profileInUse_.isEmpty() ? tr("Gespeichert.")
+                                                             : tr("Gespeichert im Profil „%1“.").arg(profileInUse_));
+            });
     connect(dialog, &SetupDialog::stickModeChosen, this, [this](int mode) { Changed({.stickMode = mode}); });
     dialog->open();
 }

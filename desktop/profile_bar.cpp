@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
 #include "core/profile_name.h"
 #include "desktop/menu_entry.h"
+#include "desktop/profile_name_dialog.h"
 
 namespace {
 
@@ -30,9 +30,12 @@ ProfileBar::ProfileBar(QWidget* parent) : QWidget(parent) {
     selector_->setObjectName(QString::fromLatin1(design::kProfileSelector));
     selector_->setAccessibleName(label->text());
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // Until the first save there is no profile; it will be the one named here.
-    selector_->setPlaceholderText(QString::fromUtf8(core::kDefaultProfileName.data(),
-                                                    static_cast<qsizetype>(core::kDefaultProfileName.size())));
+    // Until the first save there is no profile, and the row's buttons wait for one: the placeholder says which
+    // profile the first change makes.
+    selector_->setPlaceholderText(
+        tr("%1 (wird mit der ersten Änderung gespeichert)")
+            .arg(QString::fromUtf8(core::kDefaultProfileName.data(),
+                                   static_cast<qsizetype>(core::kDefaultProfileName.size()))));
     label->setBuddy(selector_);
     row->addWidget(label);
     row->addWidget(selector_, 1);
@@ -90,15 +93,12 @@ void ProfileBar::Show(const QStringList& names, const QString& inUse) {
 
 // The dialogs open without blocking, as the setup does: the adapter's reports and the file watch go on meanwhile.
 void ProfileBar::AskName(const QString& label, const QString& start, std::function<void(const QString&)> then) {
-    auto* dialog = new QInputDialog(this);
-    dialog->setObjectName(QStringLiteral("ProfileNameDialog"));
+    auto* dialog = new ProfileNameDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Profil"));
     dialog->setLabelText(label);
     dialog->setTextValue(start);
-    connect(dialog, &QInputDialog::textValueSelected, this, [then = std::move(then)](const QString& name) {
-        if (!name.isEmpty()) then(name);
-    });
+    connect(dialog, &QInputDialog::textValueSelected, this, std::move(then));
     dialog->open();
 }
 

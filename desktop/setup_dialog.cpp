@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
+#include "core/option_captions.h"
 #include "core/options_text.h"
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
+#include "desktop/translation.h"
 #include "desktop/transmitter_view.h"
 
 namespace {
@@ -45,9 +48,26 @@ QString MoveText(core::StickFunction function) {
     return {};
 }
 
-QString ReportText(const core::AdapterOptions& options) {
-    return QString::fromStdString(core::ReportHex(core::EncodeConfigReport(options)) + ": " +
-                                  core::OptionsSummary(options));
+// The options as the window's boxes name them; the bytes are for the tooltip.
+QString OptionsWords(const core::AdapterOptions& options) {
+    QStringList words;
+    for (std::size_t bit = 0; bit < core::kOptionCaptions.size(); ++bit) {
+        if (options.options[bit]) words << Caption(core::kOptionCaptions[bit]);
+    }
+    return words.isEmpty() ? SetupDialog::tr("keine Option gesetzt") : words.join(QStringLiteral(", "));
+}
+
+QString Bytes(const core::AdapterOptions& options) {
+    return QString::fromStdString(core::ReportHex(core::EncodeConfigReport(options)));
+}
+
+QString UnsettledLine(const std::vector<std::size_t>& axes) {
+    if (axes.empty()) return {};
+    QStringList channels;
+    for (const std::size_t axis : axes) channels << QString::number(axis + 1);
+    return (axes.size() == 1 ? SetupDialog::tr("Kanal %1 ist nicht in Ruhe")
+                             : SetupDialog::tr("Kanäle %1 sind nicht in Ruhe"))
+        .arg(channels.join(QStringLiteral(", ")));
 }
 
 // As often as the command ticks.
@@ -65,7 +85,7 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
       session_(session),
       saved_(saved),
       syspath_(HeldSyspath(*session)),
-      sequence_(saved.options, core::SetupTarget::Rc, saved.reading) {
+      sequence_(saved.options, kTarget, saved.reading) {
     setWindowTitle(tr("Einrichten"));
     setObjectName(QStringLiteral("SetupDialog"));
     auto* column = new QVBoxLayout(this);
@@ -99,13 +119,19 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
     bigger.setBold(true);
     prompt_->setFont(bigger);
+    prompt_->setWordWrap(true);
     column->addWidget(prompt_);
+    unsettled_ = new QLabel(this);
+    unsettled_->setObjectName(QStringLiteral("Unsettled"));
+    unsettled_->setWordWrap(true);
+    column->addWidget(unsettled_);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
     column->addWidget(progress_);
     findings_ = new QLabel(this);
     findings_->setObjectName(QStringLiteral("Findings"));
+    findings_->setWordWrap(true);
     column->addWidget(findings_);
 
     channels_ = new ChannelView(this);
@@ -125,11 +151,22 @@ SetupDialog::SetupDialog(AdapterSession* session, const core::SavedConfig& saved
     buttons_->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
     connect(buttons_, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
     column->addWidget(buttons_);
+    // As wide from the start as the switches step's row of buttons, the widest row the dialog shows, so that it keeps
+    // one width from its first prompt to its outcome; the lines wrap within it.
+    {
+        std::unique_ptr<QPushButton> skip(buttons_->addButton(tr("Überspringen"), QDialogButtonBox::ActionRole));
+        std::unique_ptr<QPushButton> use(buttons_->addButton(
+            tr("Kanal %1 verwenden").arg(core::kFirstButtonChannelMax), QDialogButtonBox::AcceptRole));
+        setFixedWidth(sizeHint().width());
+    }
 
     // Time passes for the sequence even while no report comes: a device may report only on change, and
     // a stick held still at its end then sends nothing.
     tick_.setInterval(kTickMs);
-    connect(&tick_, &QTimer::timeout, this, [this] { Take(sequence_.Tick(Now())); });
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        Take(sequence_.Tick(Now()));
+        ShowUnsettled();
+    });
     connect(session_, &AdapterSession::channelsRead, this, &SetupDialog::OnChannels);
     connect(session_, &AdapterSession::changed, this, &SetupDialog::OnSessionChanged);
     connect(session_, &AdapterSession::sent, this, &SetupDialog::OnSent);
@@ -173,7 +210,14 @@ void SetupDialog::OnChannels(const core::ChannelState& state) {
     if (sequence_.Finished()) return;
     Take(sequence_.Sample(state, Now()));
     progress_->setValue(static_cast<int>(std::lround(sequence_.Progress() * 100)));
+    ShowUnsettled();
 }
+
+void SetupDialog::ShowUnsettled() {
+    unsettled_->setText(ended_ ? QString() : UnsettledLine(sequence_.Unsettled(Now())));
+}
+
+void SetupDialog::SetSavedLine(const QString& line) { savedLine_ = line; }
 
 void SetupDialog::OnSessionChanged() {
     if (HeldSyspath(*session_) != syspath_) Take(sequence_.Unplugged());
@@ -208,14 +252,16 @@ void SetupDialog::Show(const core::SendOptions& send) {
     awaited_ = session_->Send(send.options);
     using Purpose = core::SendOptions::Purpose;
     if (send.purpose == Purpose::Restore || send.purpose == Purpose::Neutral || send.purpose == Purpose::Final) return;
+    findings_->setToolTip(Bytes(send.options));
     if (send.purpose == Purpose::LookForSwitches) {
-        findings_->setText(tr("Gesendet %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind")
-                               .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(send.options))))
-                               .arg(core::kFirstSwitchChannel)
-                               .arg(core::kFirstButtonChannelMax));
+        findings_->setText(
+            tr("Buttons vorübergehend ab Kanal %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind")
+                .arg(core::kLookingFirstButtonChannel)
+                .arg(core::kFirstSwitchChannel)
+                .arg(core::kFirstButtonChannelMax));
         return;
     }
-    QString line = tr("Gesendet %1").arg(ReportText(send.options));
+    QString line = tr("Gesendet: %1").arg(OptionsWords(send.options));
     if (send.purpose == Purpose::SolvedAgain) {
         line = tr("Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet") + QLatin1Char('\n') +
                line;
@@ -277,54 +323,65 @@ void SetupDialog::Show(const core::TryAgain& again) {
 }
 
 void SetupDialog::Show(const core::SetupDone& done) {
+    // The window saves what was found, and says where, before the outcome is written.
+    savedLine_.clear();
     emit configured(done.options, done.reading);
     const int buttons = static_cast<int>(done.options.firstButtonChannel);
-    QString outcome = tr("Gesendet und geprüft: %1").arg(ReportText(done.options));
-    if (buttons != static_cast<int>(saved_.options.firstButtonChannel))
-        outcome += tr(", Buttons ab Kanal %1").arg(buttons);
+    QStringList lines;
     if (done.buttons == core::ButtonsChoice::TimedOut) {
-        outcome = tr("Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.").arg(buttons) +
-                  QLatin1Char('\n') + outcome;
+        lines << tr("Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.").arg(buttons);
     }
-    End(outcome);
+    lines << tr("Prüfung bestanden: Rollen, Nicken, Gas und Gieren kommen an, wie ein Spiel sie erwartet.");
+    QString set = tr("Eingestellt: %1").arg(OptionsWords(done.options));
+    if (buttons != static_cast<int>(saved_.options.firstButtonChannel)) set += tr(", Buttons ab Kanal %1").arg(buttons);
+    lines << set;
+    if (!savedLine_.isEmpty()) lines << savedLine_;
+    outcome_->setToolTip(Bytes(done.options));
+    End(tr("Eingerichtet"), lines.join(QLatin1Char('\n')));
 }
 
 void SetupDialog::Show(const core::SetupFailed& failed) {
-    const QString restored =
-        tr("Die vorher gespeicherte Konfiguration ist zurückgesendet: %1")
-            .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))));
+    const QString restored = tr("Die vorher gespeicherte Konfiguration ist zurückgesendet.");
+    outcome_->setToolTip(Bytes(saved_.options));
+    const QString heading = tr("Nicht eingerichtet");
     switch (failed.reason) {
         case core::SetupFailure::Cancelled:
-            return End(tr("Abgebrochen. %1").arg(restored));
+            return End(heading, tr("Abgebrochen. %1").arg(restored));
         case core::SetupFailure::TimedOut:
-            return End(tr("Keine Bewegung innerhalb von 30 s. %1").arg(restored));
+            return End(heading, tr("Keine Bewegung innerhalb von 30 s. %1").arg(restored));
+        case core::SetupFailure::NotSettled:
+            return End(heading, tr("Die Knüppel kamen nicht in der Mitte zur Ruhe: loslassen (%1). %2")
+                                    .arg(UnsettledLine(failed.unsettled), restored));
         case core::SetupFailure::Unreachable:
-            return End(tr("Der Sender sendet seine ersten vier Kanäle in der Reihenfolge %1, die der Adapter nicht auf "
+            return End(heading,
+                       tr("Der Sender sendet seine ersten vier Kanäle in der Reihenfolge %1, die der Adapter nicht auf "
                           "AETR bringen kann: die Kanalreihenfolge (Channel map) im Systemmenü des Senders auf AETR "
                           "stellen und erneut einrichten.")
                            .arg(QString::fromStdString(failed.order)) +
                        QLatin1Char('\n') + restored);
         case core::SetupFailure::NoReadingFits:
             return End(
+                heading,
                 tr("Die Prüfung passt zu keiner Art, wie der Adapter seine Optionen lesen kann. %1").arg(restored));
         case core::SetupFailure::Unplugged:
-            return End(tr("Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert."));
+            outcome_->setToolTip({});
+            return End(heading, tr("Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert."));
         case core::SetupFailure::SendFailed:
             return End(
+                heading,
                 refusal_ + QLatin1Char('\n') +
-                (failed.restored
-                     ? restored
-                     : tr("Die vorher gespeicherte Konfiguration %1 konnte auch nicht zurückgesendet "
-                          "werden.")
-                           .arg(QString::fromStdString(core::ReportHex(core::EncodeConfigReport(saved_.options))))));
+                    (failed.restored
+                         ? restored
+                         : tr("Die vorher gespeicherte Konfiguration konnte auch nicht zurückgesendet werden.")));
     }
 }
 
-void SetupDialog::End(const QString& outcome) {
+void SetupDialog::End(const QString& heading, const QString& outcome) {
     tick_.stop();
     transmitter_->SetMove(std::nullopt);
     transmitter_->SetSwitchesMarked(false);
-    prompt_->clear();
+    prompt_->setText(heading);
+    unsettled_->clear();
     progress_->hide();
     outcome_->setText(outcome);
     // The button that ended the setup may be the one whose click is still being handled.

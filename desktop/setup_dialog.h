@@ -31,6 +31,9 @@ class SetupDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // What the game sees after this setup, as the command's setup gives it by default.
+    static constexpr core::SetupTarget kTarget = core::SetupTarget::Rc;
+
     SetupDialog(AdapterSession* session, const core::SavedConfig& saved, QWidget* parent = nullptr);
 
     QComboBox* ModeSelector() const { return mode_; }
@@ -39,12 +42,16 @@ public:
     QLabel* Outcome() const { return outcome_; }
     ChannelView* Channels() const { return channels_; }
     QLabel* Findings() const { return findings_; }
+    // While the rest prompt waits: which channel keeps it waiting.
+    QLabel* Unsettled() const { return unsettled_; }
     // During the switches step; null before it.
     QPushButton* UseButton() const { return use_; }
     QPushButton* SkipButton() const { return skip_; }
     bool Ended() const { return ended_; }
 
     void reject() override;
+    // Where the window saved what the setup found, for the outcome; called while `configured` is handled.
+    void SetSavedLine(const QString& line);
 
 signals:
     // The setup's options were sent and confirmed by its check.
@@ -68,7 +75,8 @@ private:
     void Show(const core::TryAgain& again);
     void Show(const core::SetupDone& done);
     void Show(const core::SetupFailed& failed);
-    void End(const QString& outcome);
+    void ShowUnsettled();
+    void End(const QString& heading, const QString& outcome);
 
     AdapterSession* const session_;
     const core::SavedConfig saved_;
@@ -79,11 +87,13 @@ private:
     bool ended_ = false;
     bool checking_ = false;
     std::deque<core::SetupEvent> waiting_;  // for the send awaited
-    quint64 awaited_ = 0;                    // the send not yet known to be written
-    QString refusal_;  // of the first send that failed
+    quint64 awaited_ = 0;                   // the send not yet known to be written
+    QString refusal_;                       // of the first send that failed
+    QString savedLine_;
     QComboBox* mode_ = nullptr;
     TransmitterView* transmitter_ = nullptr;
     QLabel* prompt_ = nullptr;
+    QLabel* unsettled_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* findings_ = nullptr;
     ChannelView* channels_ = nullptr;

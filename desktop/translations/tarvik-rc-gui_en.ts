@@ -79,6 +79,14 @@
         <source>%1 als Profil „%2“ importiert</source>
         <translation>%1 imported as profile “%2”</translation>
     </message>
+    <message>
+        <source>Gespeichert.</source>
+        <translation>Saved.</translation>
+    </message>
+    <message>
+        <source>Gespeichert im Profil „%1“.</source>
+        <translation>Saved in the profile “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>AdapterSession</name>
@@ -181,10 +189,6 @@
         <translation>Check: %1</translation>
     </message>
     <message>
-        <source>Gesendet %1</source>
-        <translation>Sent %1</translation>
-    </message>
-    <message>
         <source>Die Prüfung zeigt, dass der Adapter die Optionen anders liest; neu berechnet</source>
         <translation>The check shows that the adapter reads the options otherwise; solved again</translation>
     </message>
@@ -209,14 +213,6 @@
         <translation>That stick was found already: try again</translation>
     </message>
     <message>
-        <source>Gesendet und geprüft: %1</source>
-        <translation>Sent and checked: %1</translation>
-    </message>
-    <message>
-        <source>Die vorher gespeicherte Konfiguration ist zurückgesendet: %1</source>
-        <translation>Sent back the configuration saved before: %1</translation>
-    </message>
-    <message>
         <source>Abgebrochen. %1</source>
         <translation>Cancelled. %1</translation>
     </message>
@@ -233,16 +229,8 @@
         <translation>The check fits no way the adapter may read its options. %1</translation>
     </message>
     <message>
-        <source>Die vorher gespeicherte Konfiguration %1 konnte auch nicht zurückgesendet werden.</source>
-        <translation>The configuration saved before, %1, could not be sent back either.</translation>
-    </message>
-    <message>
         <source>Der Adapter wurde während der Einrichtung abgezogen; nichts gespeichert.</source>
         <translation>The adapter was unplugged during the setup; nothing saved.</translation>
-    </message>
-    <message>
-        <source>Gesendet %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind</source>
-        <translation>Sent %1, so that switches on channels %2 to %3 show</translation>
     </message>
     <message>
         <source>Die Schalter umlegen, die Buttons sein sollen</source>
@@ -279,6 +267,54 @@
     <message>
         <source>Kein Schalter innerhalb von 30 s übernommen; die Buttons bleiben ab Kanal %1.</source>
         <translation>No switch taken within 30 s; buttons stay from channel %1.</translation>
+    </message>
+    <message>
+        <source>keine Option gesetzt</source>
+        <translation>no option set</translation>
+    </message>
+    <message>
+        <source>Kanal %1 ist nicht in Ruhe</source>
+        <translation>Channel %1 is not at rest</translation>
+    </message>
+    <message>
+        <source>Kanäle %1 sind nicht in Ruhe</source>
+        <translation>Channels %1 are not at rest</translation>
+    </message>
+    <message>
+        <source>Buttons vorübergehend ab Kanal %1, damit Schalter auf den Kanälen %2 bis %3 zu sehen sind</source>
+        <translation>Buttons from channel %1 for now, so that switches on channels %2 to %3 show</translation>
+    </message>
+    <message>
+        <source>Gesendet: %1</source>
+        <translation>Sent: %1</translation>
+    </message>
+    <message>
+        <source>Prüfung bestanden: Rollen, Nicken, Gas und Gieren kommen an, wie ein Spiel sie erwartet.</source>
+        <translation>Check passed: roll, pitch, throttle and yaw arrive as a game expects them.</translation>
+    </message>
+    <message>
+        <source>Eingestellt: %1</source>
+        <translation>Set: %1</translation>
+    </message>
+    <message>
+        <source>Eingerichtet</source>
+        <translation>Set up</translation>
+    </message>
+    <message>
+        <source>Nicht eingerichtet</source>
+        <translation>Not set up</translation>
+    </message>
+    <message>
+        <source>Die vorher gespeicherte Konfiguration ist zurückgesendet.</source>
+        <translation>Sent back the configuration saved before.</translation>
+    </message>
+    <message>
+        <source>Die Knüppel kamen nicht in der Mitte zur Ruhe: loslassen (%1). %2</source>
+        <translation>The sticks did not settle at the centre: let go of them (%1). %2</translation>
+    </message>
+    <message>
+        <source>Die vorher gespeicherte Konfiguration konnte auch nicht zurückgesendet werden.</source>
+        <translation>The configuration saved before could not be sent back either.</translation>
     </message>
 </context>
 <context>
@@ -480,6 +516,10 @@
         <source>Profil importieren</source>
         <translation>Import profile</translation>
     </message>
+    <message>
+        <source>%1 (wird mit der ersten Änderung gespeichert)</source>
+        <translation>%1 (saved with the first change)</translation>
+    </message>
 </context>
 <context>
     <name>ProfileError</name>
@@ -522,6 +562,25 @@
     <message>
         <source>%1: Datei gibt es schon</source>
         <translation>%1: the file exists already</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileNameDialog</name>
+    <message>
+        <source>Der Name darf nicht leer sein.</source>
+        <translation>A name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Der Name darf nicht mit einem Leerzeichen beginnen oder enden.</source>
+        <translation>A name cannot start or end with a blank.</translation>
+    </message>
+    <message>
+        <source>Der Name darf nur druckbare Zeichen enthalten.</source>
+        <translation>A name holds printable characters only.</translation>
+    </message>
+    <message>
+        <source>Höchstens %1 Zeichen, nicht %2.</source>
+        <translation>At most %1 characters, not %2.</translation>
     </message>
 </context>
 </TS>

@@ -2,12 +2,17 @@
 // control carries its caption as its accessible name.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "desktop/main_window.h"
+#include "desktop/profile_bar.h"
 #include "desktop/translation.h"
 #include "test_classes.h"
 #include "window_driver.h"
@@ -37,8 +42,37 @@ private slots:
         MainWindow window;
         QCOMPARE(Captions(window), (QStringList{"X invertieren", "Y invertieren", "Z invertieren", "rX invertieren",
                                                 "rY invertieren", "Kanal 1 und 2 tauschen", "Kanal 3 und 4 tauschen",
-                                                "Kanal  1,2 und Kanal 3,4 tauschen", "ab Kanal", "zu Buttons"}));
+                                                "Kanal 1,2 und Kanal 3,4 tauschen", "ab Kanal", "zu Buttons"}));
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("Kein Adapter angeschlossen"));
+    }
+
+    // Qt's own dialogs speak the window's German too: the name dialog's buttons and the whole file dialog.
+    void QtsOwnDialogsInGermanUnderAGermanLocale() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        InstallTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany));
+        MainWindow window;
+        window.show();
+        window.Profiles()->Button(design::ProfileButton::New)->click();
+        QInputDialog* name = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (name = window.findChild<QInputDialog*>()) && name->isVisible(); }));
+        QStringList buttons;
+        for (QAbstractButton* button : name->findChild<QDialogButtonBox*>()->buttons()) buttons << button->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Abbrechen", "OK"}));
+        name->reject();
+
+        window.Profiles()->Button(design::ProfileButton::Import)->click();
+        QFileDialog* files = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (files = window.findChild<QFileDialog*>()) && files->isVisible(); }));
+        QStringList labels;
+        for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            labels << files->findChild<QLabel*>(QString::fromLatin1(label))->text();
+        }
+        QCOMPARE(labels, (QStringList{"Suchen in:", "Datei&name:", "Dateien des Typs:"}));
+        QCOMPARE(files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text(),
+                 QStringLiteral("&Öffnen"));
+        files->reject();
     }
 
     void EnglishUnderAnyOther() {

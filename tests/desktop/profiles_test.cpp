@@ -238,7 +238,7 @@ private slots:
         window.show();
         const ProfileBar& bar = *window.Profiles();
         QCOMPARE(Entries(*bar.Selector()), QStringList());
-        QCOMPARE(bar.Selector()->placeholderText(), QStringLiteral("Default"));
+        QCOMPARE(bar.Selector()->placeholderText(), QStringLiteral("Default (saved with the first change)"));
         for (const ProfileButton button : {ProfileButton::Rename, ProfileButton::Delete, ProfileButton::Export}) {
             QVERIFY(!bar.Button(button)->isEnabled());
         }
@@ -253,6 +253,47 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.last().at(1).toString(), QStringLiteral("Default"));
         QVERIFY(ProfileOptions(home, "Default").options[0]);
+    }
+
+    // A name that cannot name a profile is refused by the dialog itself, with the reason beside the field: the dialog
+    // stays open with the name typed, nothing is made and the status line is left alone; once fixed, it is taken.
+    void TheNameDialogRefusesANameBeforeItCloses() {
+        const struct {
+            const char* name;
+            QString typed;
+            QString problem;
+        } cases[] = {
+            {"65 characters", QString(65, QLatin1Char('q')), "At most 64 characters, not 65."},
+            {"a blank at the end", "Quad ", "A name cannot start or end with a blank."},
+            {"empty", "", "A name cannot be empty."},
+        };
+        for (const auto& c : cases) {
+            qInfo("%s", c.name);
+            const ScratchConfigHome home;
+            SaveTwoProfiles(home);
+            Testbed bed;
+            MainWindow window;
+            window.show();
+            const QString status = window.StatusLine()->text();
+            window.Profiles()->Button(ProfileButton::New)->click();
+            QInputDialog* dialog = NameDialog(window);
+            QVERIFY(dialog);
+            dialog->setTextValue(c.typed);
+            dialog->accept();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->textValue(), c.typed);
+            auto* problem = dialog->findChild<QLabel*>(QStringLiteral("NameProblem"));
+            QVERIFY(problem && problem->isVisible());
+            QCOMPARE(problem->text(), c.problem);
+            QCOMPARE(window.StatusLine()->text(), status);
+            QCOMPARE(Entries(*window.Profiles()->Selector()), (QStringList{"Default", "Quad"}));
+
+            dialog->setTextValue(QStringLiteral("Plane"));
+            QVERIFY(!problem->isVisible());
+            dialog->accept();
+            QTRY_VERIFY(!dialog->isVisible());
+            QCOMPARE(Entries(*window.Profiles()->Selector()), (QStringList{"Default", "Plane", "Quad"}));
+        }
     }
 
     // New... copies what the window shows into a profile in use; Rename... keeps it in use; Export... and Import...

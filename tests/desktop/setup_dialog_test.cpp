@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -133,12 +134,30 @@ private slots:
             QString outcome;
             int checks;
         } cases[] = {
-            {"AETR", "AETR", {1, 1, 1, 1}, kPairLastAxis, {"00 00 07"},
-             "Sent and checked: 00 00 07: no swaps, no inversions", 1},
-            {"AERT, pitch reversed", "AERT", {1, -1, 1, 1}, kPairLastAxis, {"00 42 07"},
-             "Sent and checked: 00 42 07: swap 3-4, invert y", 1},
-            {"TREA, the adapter reading the pair first", "TREA", {1, 1, 1, 1}, kPairFirstAxis,
-             {"00 C0 07", "00 A0 07"}, "Sent and checked: 00 A0 07: swap 1-2, swap 12-34", 2},
+            {"AETR",
+             "AETR",
+             {1, 1, 1, 1},
+             kPairLastAxis,
+             {"00 00 07"},
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: no option set\nSaved in "
+             "the profile \u201cDefault\u201d.",
+             1},
+            {"AERT, pitch reversed",
+             "AERT",
+             {1, -1, 1, 1},
+             kPairLastAxis,
+             {"00 42 07"},
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Invert Y, Swap channels "
+             "3 and 4\nSaved in the profile \u201cDefault\u201d.",
+             1},
+            {"TREA, the adapter reading the pair first",
+             "TREA",
+             {1, 1, 1, 1},
+             kPairFirstAxis,
+             {"00 C0 07", "00 A0 07"},
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Swap channels 1 and 2, "
+             "Swap channels 1,2 with channels 3,4\nSaved in the profile \u201cDefault\u201d.",
+             2},
         };
         for (const auto& c : cases) {
             qInfo("%s", c.name);
@@ -187,7 +206,10 @@ private slots:
         QVERIFY(dialog);
         const QStringList prompts = Follow(dialog, adapter, {}, Skip, 1500);
         QVERIFY(dialog->Ended());
-        QCOMPARE(dialog->Outcome()->text(), QStringLiteral("Sent and checked: 00 A0 07: swap 1-2, swap 12-34"));
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral(
+                     "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Swap channels 1 "
+                     "and 2, Swap channels 1,2 with channels 3,4\nSaved in the profile \u201cDefault\u201d."));
         QCOMPARE(prompts.count("Check: Roll right"), 2);
         QCOMPARE(Received(adapter),
                  (std::vector<std::string>{"00 01 07", "00 00 07", "00 C0 07", "00 A0 07", "00 A0 06", "00 A0 07"}));
@@ -211,7 +233,9 @@ private slots:
         QVERIFY(dialog);
         Follow(dialog, adapter);
         QVERIFY(dialog->Ended());
-        QCOMPARE(dialog->Outcome()->text(), QStringLiteral("Sent and checked: 00 00 07: no swaps, no inversions"));
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral("Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: no "
+                                "option set\nSaved in the profile \u201cDefault\u201d."));
         QCOMPARE(Received(adapter),
                  (std::vector<std::string>{"00 00 07", "00 00 07", "00 00 07", "00 00 06", "00 00 07"}));
     }
@@ -234,7 +258,7 @@ private slots:
         QTRY_VERIFY(dialog->Ended());
         QCOMPARE(dialog->Outcome()->text(),
                  QStringLiteral("Sending to /dev/hidraw0 failed: No space left on device\nThe configuration saved "
-                                "before, 00 01 07, could not be sent back either."));
+                                "before could not be sent back either."));
         QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07"}));
         QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
         dialog->close();
@@ -254,7 +278,7 @@ private slots:
         QCOMPARE(dialog->Outcome()->text(),
                  QStringLiteral("The radio sends its first four channels in the order TAER, which the adapter cannot "
                                 "bring to AETR: set the channel order (channel map) to AETR in the radio's system menu "
-                                "and set up again.\nSent back the configuration saved before: 00 01 07"));
+                                "and set up again.\nSent back the configuration saved before."));
         QCOMPARE(prompts.filter("Check: ").size(), 0);
         QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 01 07"}));
         QCOMPARE(WindowBytes(window), std::string("00 01 07"));
@@ -381,13 +405,88 @@ private slots:
         QCOMPARE(Follow(dialog, adapter, "Throttle up").back(), QStringLiteral("Throttle up"));
         QTRY_VERIFY_WITH_TIMEOUT(dialog->Ended(), kPastTheTimeOutMs);
         QCOMPARE(dialog->Outcome()->text(),
-                 QStringLiteral("No movement within 30 s. Sent back the configuration saved before: 00 01 07"));
+                 QStringLiteral("No movement within 30 s. Sent back the configuration saved before."));
         QVERIFY(dialog->isVisible());  // the outcome stays until the user closes it
-        QCOMPARE(dialog->PromptLine()->text(), QString());
+        QCOMPARE(dialog->PromptLine()->text(), QStringLiteral("Not set up"));
         QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 01 07"}));
         QCOMPARE(WindowBytes(window), std::string("00 01 07"));
         QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
         dialog->close();
+    }
+
+    // A stick still held out when the check asks for the sticks at rest: the dialog names its channel while it waits,
+    // and at the time-out says that the sticks did not settle, not that nothing moved. Waits the dialog's real 30 s.
+    void AStickThatNeverRestsIsNamedAndTheTimeOutSaysSo() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        const QString rest = QStringLiteral("Check: Centre the sticks, throttle down");
+        QCOMPARE(Follow(dialog, adapter, rest).back(), rest);
+        QCOMPARE(dialog->Unsettled()->text(), QString());  // not at once: a stick on its way back is not named
+        // Yaw, held out still, is on channel 4 once channels 3 and 4 are swapped.
+        QTRY_COMPARE(dialog->Unsettled()->text(), QStringLiteral("Channel 4 is not at rest"));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->Ended(), kPastTheTimeOutMs);
+        QCOMPARE(dialog->Outcome()->text(),
+                 QStringLiteral("The sticks did not settle at the centre: let go of them (Channel 4 is not at rest). "
+                                "Sent back the configuration saved before."));
+        QCOMPARE(dialog->Unsettled()->text(), QString());
+        QCOMPARE(Received(adapter), (std::vector<std::string>{"00 01 07", "00 00 07", "00 42 07", "00 01 07"}));
+        QCOMPARE(ReadFile(home.ConfigFile()), kSavedBefore);
+        dialog->close();
+    }
+
+    // From the first prompt to the outcome the dialog keeps its heading and its width; the outcome says that the check
+    // passed, what was set in words (the bytes in its tooltip) and which profile took it, whose target is written as
+    // the command writes it.
+    void TheEndKeepsTheHeadingAndTheWidthAndSaysWhereTheResultWent() {
+        const ScratchConfigHome home;
+        SaveBefore(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        FakeStickAdapter adapter(bed.NodeFd(0), {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis);
+        MainWindow window;
+        window.show();
+        SetupDialog* dialog = OpenSetup(window);
+        QVERIFY(dialog);
+        QTest::qWait(100);
+        const int width = dialog->width();
+        QList<int> widths;
+        const auto atSwitches = [&](SetupDialog* d, FakeStickAdapter& a) {
+            Flip(a, {8});
+            QTRY_COMPARE(d->Findings()->text(), QStringLiteral("Switch on channel 8"));
+            QTest::qWait(50);
+            widths << d->width();
+            // Its widest row, the switches step's buttons, fits whole.
+            for (QAbstractButton* button : d->findChild<QDialogButtonBox*>()->buttons()) {
+                if (!button->isVisible()) continue;
+                QVERIFY(button->width() >= button->sizeHint().width());
+                QVERIFY(d->rect().contains(QRect(button->mapTo(d, QPoint(0, 0)), button->size())));
+            }
+            QTest::mouseClick(d->UseButton(), Qt::LeftButton);
+        };
+        const QStringList prompts = Follow(dialog, adapter, {}, atSwitches);
+        QVERIFY(dialog->Ended());
+        QTest::qWait(50);
+        widths << dialog->width();
+        QCOMPARE(widths, (QList<int>{width, width}));
+        QCOMPARE(dialog->PromptLine()->text(), QStringLiteral("Set up"));
+        QCOMPARE(
+            dialog->Outcome()->text(),
+            QStringLiteral("Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Invert Y, "
+                           "Swap channels 3 and 4, buttons from channel 8\nSaved in the profile \u201cDefault\u201d."));
+        QCOMPARE(dialog->Outcome()->toolTip(), QStringLiteral("00 42 08"));
+        const QRegularExpression bytes(QStringLiteral("[0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2}"));
+        QVERIFY(!dialog->Findings()->text().contains(bytes));
+        const core::SavedConfig saved = core::ParseSavedConfig(ReadFile(home.ConfigFile())).config;
+        QVERIFY(saved.target == core::SetupTarget::Rc);
+        QVERIFY(tarvik::LoadProfiles(home.ConfigFile()).Find("Default")->config.target == core::SetupTarget::Rc);
+        QVERIFY(prompts.size() > 10);
     }
 
     void UnplugEndsItAndThePlugSendsTheSavedConfiguration() {
@@ -425,12 +524,30 @@ private slots:
             std::string final;
             QString outcome;
         } cases[] = {
-            {"channel 5, taken", {5}, true, "Switch on channel 5", "Use channel 5", "00 42 05",
-             "Sent and checked: 00 42 05: swap 3-4, invert y, buttons from channel 5"},
-            {"channels 8 and 6, taken", {8, 6}, true, "Switches on channels 6, 8", "Use channel 6", "00 42 06",
-             "Sent and checked: 00 42 06: swap 3-4, invert y, buttons from channel 6"},
-            {"channel 5, skipped", {5}, false, "Switch on channel 5", "Use channel 5", "00 42 07",
-             "Sent and checked: 00 42 07: swap 3-4, invert y"},
+            {"channel 5, taken",
+             {5},
+             true,
+             "Switch on channel 5",
+             "Use channel 5",
+             "00 42 05",
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Invert Y, Swap channels "
+             "3 and 4, buttons from channel 5\nSaved in the profile \u201cDefault\u201d."},
+            {"channels 8 and 6, taken",
+             {8, 6},
+             true,
+             "Switches on channels 6, 8",
+             "Use channel 6",
+             "00 42 06",
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Invert Y, Swap channels "
+             "3 and 4, buttons from channel 6\nSaved in the profile \u201cDefault\u201d."},
+            {"channel 5, skipped",
+             {5},
+             false,
+             "Switch on channel 5",
+             "Use channel 5",
+             "00 42 07",
+             "Check passed: roll, pitch, throttle and yaw arrive as a game expects them.\nSet: Invert Y, Swap channels "
+             "3 and 4\nSaved in the profile \u201cDefault\u201d."},
         };
         for (const auto& c : cases) {
             qInfo("%s", c.name);

@@ -433,6 +433,26 @@ TEST(SetupCommand, ATimeOutSendsTheSavedConfigurationBack) {
     EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
 }
 
+// A stick never let go: while the rest prompt waits, the command names its channel, and at the time-out it says
+// that the sticks did not settle, not that nothing moved. Waits the command's real 30 s.
+TEST(SetupCommand, AStickThatNeverRestsIsNamedAndTheTimeOutSaysSo) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    ScratchConfigHome home;
+    SaveBefore(home);
+    // Yaw is still held out when the check asks for the sticks at rest; with swap 3-4 it is on channel 4.
+    const SetupRun run = RunSetup(bed, {"AERT", {1, -1, 1, 1}, {}}, kPairLastAxis,
+                                  {.idleAt = "check: centre the sticks, throttle down"});
+    EXPECT_EQ(run.exitCode, 9) << Joined(run.lines);
+    EXPECT_EQ(run.received, (std::vector<std::string>{"00 00 07", "00 42 07", "00 01 07"})) << Joined(run.lines);
+    EXPECT_EQ(run.Count("channel 4 is not at rest"), 1) << Joined(run.lines);
+    EXPECT_EQ(
+        run.lines.back(),
+        "tarvik-rc: the sticks did not settle at the centre: let go of them (channel 4 is not at rest); sent back "
+        "the configuration saved before: 00 01 07");
+    EXPECT_EQ(ReadFile(home.ConfigFile()), kSavedBefore);
+}
+
 TEST(SetupCommand, ProposesTheLowestSwitchAsTheFirstButtonChannel) {
     using enum AtSwitches::Answer;
     const struct {

@@ -268,6 +268,51 @@ TEST(SetupSequence, CancelTimeOutAndUnplug) {
     }
 }
 
+// Sticks that never come to rest are not sticks left untouched: the rest prompt names the axes that keep it
+// waiting once it has waited a while, and the time-out says that the sticks did not settle, naming them.
+TEST(SetupSequence, SticksThatNeverRestAreNamedAndTheTimeOutSaysTheyDidNotSettle) {
+    {
+        // Before the rest is taken: roll and throttle sweep, as a hand still on them does.
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(rig.now));
+        for (int i = 0; i < 1800 && !rig.sequence.Finished(); ++i) {
+            const double sweep = (i / 25) % 2 == 0 ? 0.8 : 0.2;
+            rig.radio.stick = {sweep, 0, 1 - sweep, 0};
+            rig.Feed(kStep);
+            if (rig.now == SampleTime{1000}) {
+                EXPECT_TRUE(rig.sequence.Unsettled(rig.now).empty());
+            }
+            if (rig.now == SampleTime{2000}) {
+                EXPECT_EQ(rig.sequence.Unsettled(rig.now), (std::vector<std::size_t>{0, 2}));
+            }
+        }
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::NotSettled);
+        EXPECT_EQ(rig.failed->unsettled, (std::vector<std::size_t>{0, 2}));
+        EXPECT_EQ(Byte(rig.sends.back()), Byte(Saved()));
+        EXPECT_EQ(rig.log, (std::vector<std::string>{"rest"}));
+    }
+    {
+        // After roll was found: roll held out and never let go.
+        Rig rig(Radio("AETR"), core::kAdapterReadings[0], Saved());
+        rig.Take(rig.sequence.Start(rig.now));
+        rig.Feed(SampleTime{1000});
+        ASSERT_EQ(rig.log, (std::vector<std::string>{"rest", "roll"}));
+        rig.radio.stick[0] = 1;
+        while (rig.log.size() < 3 && rig.now < SampleTime{5000}) rig.Feed(kStep);
+        ASSERT_EQ(rig.log, (std::vector<std::string>{"rest", "roll", "rest"}));
+        rig.Feed(core::kUnsettledNamedAfter - 2 * kStep);  // the clock is one step past the last sample
+        EXPECT_TRUE(rig.sequence.Unsettled(rig.now).empty());
+        rig.Feed(kStep);
+        EXPECT_EQ(rig.sequence.Unsettled(rig.now), (std::vector<std::size_t>{0}));
+        rig.Feed(core::kMovementTimeout);
+        ASSERT_TRUE(rig.failed);
+        EXPECT_EQ(rig.failed->reason, SetupFailure::NotSettled);
+        EXPECT_EQ(rig.failed->unsettled, (std::vector<std::size_t>{0}));
+        EXPECT_TRUE(rig.sequence.Unsettled(rig.now).empty());
+    }
+}
+
 // A send that cannot be made ends the setup the same way in both faces: the configuration saved before
 // is asked for once, and the failure says whether it went back.
 TEST(SetupSequence, ASendThatFailsSendsTheSavedConfigurationOnceAndFails) {

@@ -1,5 +1,7 @@
 // The Linux demo's simulated adapter. Runs PROGRAM in a umockdev testbed that holds one adapter whose sticks
-// sweep slowly, and prints each report PROGRAM sends to the adapter as hex ("00 02 0C"), one line each.
+// sweep slowly, and prints each report PROGRAM sends to the adapter as hex ("00 02 0C"), one line each. During a
+// guided setup a person at the transmitter follows the setup's prompts instead (setup_follower.h), so that it can
+// finish.
 // SIGUSR1 unplugs the adapter or plugs it in again. SIGINT or SIGTERM ends PROGRAM and then this program
 // with exit code 0; when PROGRAM ends by itself, this program ends with PROGRAM's exit code.
 //   umockdev-wrapper demo-adapter PROGRAM [ARGUMENTS...]
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "tools/demo-adapter/demo_testbed.h"
+#include "tools/demo-adapter/setup_follower.h"
 #include "tools/demo-adapter/stick_sweep.h"
 
 namespace {
@@ -44,7 +47,7 @@ public:
     int Node() const { return node_; }
 
     // Prints each complete configuration report written to the node.
-    void Receive() {
+    void Receive(double seconds) {
         char chunk[256];
         ssize_t got;
         while ((got = ::read(node_, chunk, sizeof chunk)) > 0) received_.append(chunk, static_cast<std::size_t>(got));
@@ -52,6 +55,7 @@ public:
             const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(received_[i]); };
             std::printf("%02X %02X %02X\n", byte(0), byte(1), byte(2));
             optionBits_ = byte(1);
+            follower_.Sent(received_.substr(0, kConfigReportSize), seconds);
             received_.erase(0, kConfigReportSize);
         }
         std::fflush(stdout);
@@ -61,7 +65,7 @@ public:
     // the node's queue fills and the newer ones are left out.
     void SendSweep(double seconds) {
         if (node_ < 0) return;
-        const std::string report = StickSweepReport(seconds, optionBits_);
+        const std::string report = follower_.Report(seconds).value_or(StickSweepReport(seconds, optionBits_));
         [[maybe_unused]] const ssize_t written = ::write(node_, report.data(), report.size());
     }
 
@@ -70,6 +74,7 @@ private:
     int node_ = -1;
     std::string received_;
     unsigned char optionBits_ = 0;
+    SetupFollower follower_;
 };
 
 pid_t Start(char** argv, const sigset_t& blocked) {
@@ -131,7 +136,9 @@ int main(int argc, char** argv) {
             ::waitpid(program, &status, 0);
             return 0;
         }
-        if (adapter.Node() >= 0 && (fds[1].revents & POLLIN)) adapter.Receive();
+        if (adapter.Node() >= 0 && (fds[1].revents & POLLIN)) {
+            adapter.Receive(std::chrono::duration<double>(Clock::now() - start).count());
+        }
         if (Clock::now() >= next) {
             adapter.SendSweep(std::chrono::duration<double>(Clock::now() - start).count());
             next += kReportInterval;
