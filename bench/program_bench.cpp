@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,13 @@ Started Start(const std::wstring& path, const wchar_t* trayClass) {
     CloseHandle(started.process.hThread);
     WaitForInputIdle(started.process.hProcess, 10000);
     HWND tray = nullptr;
+    const double giveUp = NowMs() + 10000;
     while (!(tray = bench::TopLevelWindowOf(started.process.dwProcessId, trayClass))) {
-        Sleep(1);
+        // A program that ended, or never showed its tray window, ends the bench rather than hanging it.
+        if (WaitForSingleObject(started.process.hProcess, 1) != WAIT_TIMEOUT || NowMs() > giveUp) {
+            std::fprintf(stderr, "program_bench: %ls showed no %ls window within 10 s\n", path.c_str(), trayClass);
+            std::exit(1);
+        }
     }
     SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
     started.startMs = NowMs() - begin;
