@@ -1,8 +1,8 @@
 // tarvik-rc-gui beside a minimal Qt Widgets tray program, both with one simulated adapter present: start to
 // window shown, CPU with the window shown and a stream of 1,000 input reports a second, CPU in the tray (the
 // window closed) with the adapter held and still streaming, peak RSS. The stream's CPU is set beside a
-// minimal Qt window that repaints five bars once per frame (the least moving bars cost). Prints the rows
-// of a Markdown table.
+// minimal Qt window that repaints five bars once per frame (the least moving bars cost), as is the same stream
+// of reports one byte too long, which the window drops and counts. Prints the rows of a Markdown table.
 // Run inside an X display without a window manager, or under sway (SWAYSOCK set: the programs are then told
 // to use Wayland), with a session bus with a StatusNotifierWatcher, and umockdev's preload library:
 //   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] [idle seconds]
@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/process_usage.h"
@@ -36,20 +39,27 @@ constexpr double kSettleSeconds = 1.0;
 constexpr int kStreamWindows = 5;
 constexpr double kStreamWindowSeconds = 2.0;
 
-// The adapter's end of the node: sends input reports and takes what the program writes.
+// The adapter's end of the node, one report per packet: the program's reads get one report each, as from
+// hidraw. Sends input reports and takes what the program writes.
 class AdapterEnd {
 public:
-    explicit AdapterEnd(int node) : node_(node) { ::fcntl(node_, F_SETFL, ::fcntl(node_, F_GETFL) | O_NONBLOCK); }
+    // What the stream sends: the adapter's input reports, or reports one byte too long, as a device that is
+    // not quite the adapter might send, every one of which the window's reader drops.
+    enum class Reports { Whole, OneByteTooLong };
+
+    AdapterEnd(DemoTestbed& bed, int node) : bed_(bed), node_(node) {
+        ::fcntl(node_, F_SETFL, ::fcntl(node_, F_GETFL) | O_NONBLOCK);
+    }
 
     // One report per interval for `seconds`; while the program does not read, the node's queue fills and the
     // newer ones are left out.
-    void Stream(double seconds) {
+    void Stream(double seconds, Reports reports = Reports::Whole) {
         timespec next{};
         ::clock_gettime(CLOCK_MONOTONIC, &next);
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            const std::string report =
-                StickSweepReport(std::chrono::duration<double>(Clock::now() - start_).count(), 0);
+            std::string report = StickSweepReport(std::chrono::duration<double>(Clock::now() - start_).count(), 0);
+            if (reports == Reports::OneByteTooLong) report += '\0';
             [[maybe_unused]] const ssize_t written = ::write(node_, report.data(), report.size());
             Drain();
             next.tv_nsec += std::chrono::nanoseconds(kStreamInterval).count();
@@ -66,7 +76,19 @@ public:
         }
     }
 
+    // Reads so far that the window's reader drops: those given anything but one whole input report (it takes
+    // only reads of exactly the report's length), counted where the node answers them.
+    std::uint64_t ReadsDropped() {
+        const std::size_t whole = StickSweepReport(0, 0).size();
+        std::uint64_t dropped = 0;
+        for (const auto& [length, count] : bed_.AnsweredReads()) {
+            if (length != whole) dropped += count;
+        }
+        return dropped;
+    }
+
 private:
+    DemoTestbed& bed_;
     int node_;
     Clock::time_point start_ = Clock::now();
 };
@@ -123,25 +145,40 @@ struct LongRun {
     bool shown = false;
     bool hidden = false;
     double streamPercent = 0;  // of one core, median of the windows
+    std::uint64_t streamDrops = 0;
+    double otherLengthPercent = 0;  // the same with reports of another length, when asked for
+    std::uint64_t otherLengthDrops = 0;
     double trayMs = 0;
     double peakKib = 0;
 };
 
+// The program's CPU while the adapter streams, the median of the windows, in % of one core; and the reads
+// dropped meanwhile.
+std::pair<double, std::uint64_t> StreamCpu(pid_t pid, AdapterEnd& adapter, AdapterEnd::Reports reports) {
+    adapter.Stream(kSettleSeconds, reports);
+    const std::uint64_t dropsBefore = adapter.ReadsDropped();
+    std::vector<double> windowPercents;
+    for (int i = 0; i < kStreamWindows; ++i) {
+        const double streamStart = CpuNanoseconds(pid);
+        adapter.Stream(kStreamWindowSeconds, reports);
+        windowPercents.push_back((CpuNanoseconds(pid) - streamStart) / (kStreamWindowSeconds * 1e9) * 100);
+    }
+    return {Median(windowPercents), adapter.ReadsDropped() - dropsBefore};
+}
+
 template <typename Windows>
-LongRun MeasureLongRun(const char* path, Windows& windows, AdapterEnd& adapter, int idleSeconds) {
+LongRun MeasureLongRun(const char* path, Windows& windows, AdapterEnd& adapter, int idleSeconds,
+                       bool otherLength = false) {
     LongRun run;
     Program program(path);
     const auto window = windows.WaitForMap(program.Pid(), Clock::now() + kShowTimeout);
     run.shown = window != 0;
     if (!run.shown) return run;
-    adapter.Stream(kSettleSeconds);
-    std::vector<double> windowPercents;
-    for (int i = 0; i < kStreamWindows; ++i) {
-        const double streamStart = CpuNanoseconds(program.Pid());
-        adapter.Stream(kStreamWindowSeconds);
-        windowPercents.push_back((CpuNanoseconds(program.Pid()) - streamStart) / (kStreamWindowSeconds * 1e9) * 100);
+    std::tie(run.streamPercent, run.streamDrops) = StreamCpu(program.Pid(), adapter, AdapterEnd::Reports::Whole);
+    if (otherLength) {
+        std::tie(run.otherLengthPercent, run.otherLengthDrops) =
+            StreamCpu(program.Pid(), adapter, AdapterEnd::Reports::OneByteTooLong);
     }
-    run.streamPercent = Median(windowPercents);
     run.peakKib = PeakRssKib(program.Pid());
 
     windows.Close(window);
@@ -169,7 +206,7 @@ int Bench(const char* program, const char* reference, const char* bars, int star
     DemoTestbed bed;
     const int node = bed.Plug();
     if (node < 0) return 1;
-    AdapterEnd adapter(node);
+    AdapterEnd adapter(bed, node);
     Windows windows;
 
     std::vector<double> programStarts;
@@ -179,29 +216,44 @@ int Bench(const char* program, const char* reference, const char* bars, int star
         // Turn about, so that a slow stretch of the machine costs both the same.
         for (const bool ours : {i % 2 == 0, i % 2 != 0}) {
             const double ms = StartToShown(ours ? program : reference, windows, adapter);
-            if (ms < 0) ++notShown;
-            else (ours ? programStarts : referenceStarts).push_back(ms);
+            if (ms < 0)
+                ++notShown;
+            else
+                (ours ? programStarts : referenceStarts).push_back(ms);
             // The session bus lets go of the single-instance name once the process is gone.
             ::usleep(200'000);
         }
     }
-    const LongRun ours = MeasureLongRun(program, windows, adapter, idleSeconds);
+    const LongRun ours = MeasureLongRun(program, windows, adapter, idleSeconds, true);
     const LongRun theirs = MeasureLongRun(reference, windows, adapter, idleSeconds);
     const LongRun floor = MeasureLongRun(bars, windows, adapter, 0);
 
     const double programStart = Median(programStarts);
     const double referenceStart = Median(referenceStarts);
-    std::printf("| start to window shown, adapter present, median of %d (ms) | %s | %s | %s |\n", starts,
-                Figure(programStart, !programStarts.empty(), "%.1f").c_str(),
-                Figure(referenceStart, !referenceStarts.empty(), "%.1f").c_str(),
-                Figure(programStart / referenceStart, !programStarts.empty() && !referenceStarts.empty(), "%.2f").c_str());
-    std::printf("| CPU with the window shown, 1,000 input reports/s, median of %d windows of %.0f s (%% of one core) | %s | %s | - |\n",
-                kStreamWindows, kStreamWindowSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
-                Figure(theirs.streamPercent, theirs.shown, "%.2f").c_str());
-    std::printf("| the same beside a minimal Qt window repainting five bars once per frame (%% of one core) | %s | %s | %s |\n",
-                Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
-                Figure(floor.streamPercent, floor.shown, "%.2f").c_str(),
-                Figure(ours.streamPercent / floor.streamPercent, ours.shown && floor.shown, "%.2f").c_str());
+    std::printf(
+        "| start to window shown, adapter present, median of %d (ms) | %s | %s | %s |\n", starts,
+        Figure(programStart, !programStarts.empty(), "%.1f").c_str(),
+        Figure(referenceStart, !referenceStarts.empty(), "%.1f").c_str(),
+        Figure(programStart / referenceStart, !programStarts.empty() && !referenceStarts.empty(), "%.2f").c_str());
+    std::printf(
+        "| CPU with the window shown, 1,000 input reports/s, median of %d windows of %.0f s (%% of one core) | %s | %s "
+        "| - |\n",
+        kStreamWindows, kStreamWindowSeconds, Figure(ours.streamPercent, ours.shown, "%.2f").c_str(),
+        Figure(theirs.streamPercent, theirs.shown, "%.2f").c_str());
+    const std::string dropped = " (" + std::to_string(ours.streamDrops) + " reads dropped)";
+    std::printf(
+        "| the same beside a minimal Qt window repainting five bars once per frame (%% of one core; goal: at "
+        "most 3 and 1.2x, no read dropped) | %s | %s | %s |\n",
+        (Figure(ours.streamPercent, ours.shown, "%.2f") + (ours.shown ? dropped : "")).c_str(),
+        Figure(floor.streamPercent, floor.shown, "%.2f").c_str(),
+        Figure(ours.streamPercent / floor.streamPercent, ours.shown && floor.shown, "%.2f").c_str());
+    const std::string otherDropped = " (" + std::to_string(ours.otherLengthDrops) + " reads dropped)";
+    std::printf(
+        "| the same with every report one byte too long, each read dropped and counted in the status line "
+        "(%% of one core) | %s | %s | %s |\n",
+        (Figure(ours.otherLengthPercent, ours.shown, "%.2f") + (ours.shown ? otherDropped : "")).c_str(),
+        Figure(floor.streamPercent, floor.shown, "%.2f").c_str(),
+        Figure(ours.otherLengthPercent / floor.streamPercent, ours.shown && floor.shown, "%.2f").c_str());
     std::printf("| CPU in the tray over %d s, adapter held and streaming (ms) | %s | %s | - |\n", idleSeconds,
                 Figure(ours.trayMs, ours.hidden, "%.1f").c_str(), Figure(theirs.trayMs, theirs.hidden, "%.1f").c_str());
     std::printf("| peak RSS (KiB) | %s | %s | %s |\n", Figure(ours.peakKib, ours.shown, "%.0f").c_str(),

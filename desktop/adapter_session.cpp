@@ -103,23 +103,25 @@ void AdapterSession::ShowChannels(const std::vector<std::uint8_t>& report) {
 void AdapterSession::OnReadable() {
     const std::size_t droppedBefore = reader_->Dropped();
     const tarvik::AdapterReader::Reading reading = reader_->Read();
-    if (reader_->Dropped() != droppedBefore) emit readsDropped(reader_->Dropped());
+    const bool dropped = reader_->Dropped() != droppedBefore;
+    if (dropped) emit readsDropped(reader_->Dropped());
     // Its removal comes on the monitor; until then nothing more is read.
     if (reading.gone || reading.error != 0) {
         readNotifier_->setEnabled(false);
         return;
     }
     // Quiet since the last frame: wait on the node again, with no timer running.
-    if (reading.reports.empty()) {
+    if (reading.reports.empty() && !dropped) {
         readNotifier_->setEnabled(true);
         return;
     }
-    // While reports stream, the next read is the next frame's; the kernel keeps 64 reports until then, several frames
-    // of them at any rate the adapter sends.
+    // While reads come, the next read is the next frame's; the kernel keeps 64 reports until then, several frames
+    // of them at any rate the adapter sends. Reads that are dropped count as coming too: a device that streams
+    // reports of another length costs one status line per frame, not one per report.
     readNotifier_->setEnabled(false);
     nextRead_.start();
     // Only the newest state is shown: the ones before it would be painted over within the same frame.
-    ShowChannels(reading.reports.back());
+    if (!reading.reports.empty()) ShowChannels(reading.reports.back());
 }
 
 void AdapterSession::OnMonitorEvent() {

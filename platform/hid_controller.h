@@ -20,6 +20,7 @@ class EControllerError : public core::Exception {
 public:
     [[gnu::noinline]] explicit EControllerError(const std::string& message)
         : Exception(message, __builtin_extract_return_addr(__builtin_return_address(0))) {}
+    const char* ClassName() const override { return "platform::EControllerError"; }
 };
 
 // Rescans the HID devices whenever the application window hears that device nodes changed.

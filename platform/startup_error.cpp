@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include <cxxabi.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <exception>
 #include <optional>
 #include <string>
-#include <typeinfo>
 
 #include "core/error_text.h"
 #include "core/exception.h"
@@ -18,13 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::wstring KindOf(const std::exception& error) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), &std::free);
-    return Widen(status == 0 && name ? name.get() : typeid(error).name());
-}
 
 std::wstring FileNameOf(HMODULE module) {
     wchar_t path[MAX_PATH] = {};
@@ -56,10 +46,25 @@ RaisedIn RaisedInOf(const std::exception& error) {
 
 int ShowStartupError(const std::exception& error) {
     const RaisedIn raised = RaisedInOf(error);
-    const std::wstring text =
-        core::StartupErrorText(KindOf(error), FileNameOf(raised.module), raised.offset, Widen(error.what()));
+    const std::wstring text = core::StartupErrorText(Widen(core::ErrorClassName(error)), FileNameOf(raised.module),
+                                                     raised.offset, Widen(error.what()));
     MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     return 1;
 }
 
 }  // namespace platform
+
+// The runtime's own handler for an error that nothing caught names its type through the demangler and writes to
+// a console that this program does not have. In its place: the start-up error box for the error, then the end
+// with the start-up's exit code; without an error, the plain abort.
+void __gnu_cxx::__verbose_terminate_handler() {
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            std::_Exit(platform::ShowStartupError(error));
+        } catch (...) {
+        }
+    }
+    std::abort();
+}

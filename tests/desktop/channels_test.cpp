@@ -61,7 +61,10 @@ private slots:
         } cases[] = {
             {"start state", InputReport(100, 900, 511, 0, 1023, 0x00), {100, 900, 511, 0, 1023}, "........"},
             {"X and Y inverted", InputReport(923, 123, 511, 0, 1023, 0x00), {923, 123, 511, 0, 1023}, "........"},
-            {"channels 1 and 2 swapped", InputReport(900, 100, 511, 0, 1023, 0x00), {900, 100, 511, 0, 1023}, "........"},
+            {"channels 1 and 2 swapped",
+             InputReport(900, 100, 511, 0, 1023, 0x00),
+             {900, 100, 511, 0, 1023},
+             "........"},
             {"pairs swapped", InputReport(511, 0, 100, 900, 1023, 0x00), {511, 0, 100, 900, 1023}, "........"},
             {"buttons from channel 5", InputReport(100, 900, 511, 0, 0, 0x05), {100, 900, 511, 0, 0}, "#.#....."},
         };
@@ -157,7 +160,40 @@ private slots:
         }
         QTRY_VERIFY(!Axes(view).empty() && Axes(view).front() == kReports);
         const qint64 frames = streaming.elapsed() / view.FrameInterval() + 2;
-        QVERIFY2(reads.count() <= frames, qPrintable(QStringLiteral("%1 reads in %2 frames").arg(reads.count()).arg(frames)));
+        QVERIFY2(reads.count() <= frames,
+                 qPrintable(QStringLiteral("%1 reads in %2 frames").arg(reads.count()).arg(frames)));
+    }
+
+    // A device that really sends reports of another length, at the rate of a stream: each is dropped and
+    // counted, and the status line says so at most once per frame, not once per report.
+    void ReportsOfAnotherLengthAtStreamRateRewriteTheStatusOncePerFrame() {
+        const ScratchConfigHome home;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy drops(window.findChild<AdapterSession*>(), &AdapterSession::readsDropped);
+        PaintCounter paints;
+        window.StatusLine()->installEventFilter(&paints);
+
+        constexpr int kReports = 200;
+        QElapsedTimer streaming;
+        streaming.start();
+        for (int i = 1; i <= kReports; ++i) {
+            WriteAll(bed.NodeFd(0), InputReport(i, 0, 0, 0, 0, 0) + '\0');  // one byte too long
+            QTest::qWait(1);
+        }
+        QTRY_COMPARE(window.StatusLine()->text(),
+                     QStringLiteral("/dev/hidraw0  usb 1-0; reads dropped: %1, not an input report of this adapter")
+                         .arg(kReports));
+        const qint64 frames = streaming.elapsed() / window.Channels()->FrameInterval() + 2;
+        QVERIFY2(drops.count() <= frames,
+                 qPrintable(QStringLiteral("%1 status lines in %2 frames").arg(drops.count()).arg(frames)));
+        QVERIFY2(
+            paints.paints <= frames,
+            qPrintable(QStringLiteral("%1 repaints of the status line in %2 frames").arg(paints.paints).arg(frames)));
+        QVERIFY(Axes(*window.Channels()).empty());
     }
 };
 

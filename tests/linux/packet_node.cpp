@@ -118,6 +118,11 @@ void PacketNode::Release() {
     umockdev_testbed_detach_ioctl(testbed_, devnode_.c_str(), nullptr);
 }
 
+std::map<std::size_t, std::uint64_t> PacketNode::AnsweredReads() {
+    const std::lock_guard lock(mutex_);
+    return answeredReads_;
+}
+
 void PacketNode::Unplug() {
     const std::lock_guard lock(mutex_);
     gone_ = true;
@@ -182,6 +187,7 @@ bool PacketNode::Read(UMockdevIoctlClient* client) {
     queue_.pop_front();
     Signal();
     const std::size_t given = std::min(report.size(), size);
+    ++answeredReads_[given];
     umockdev_ioctl_data_update(buffer, 0, reinterpret_cast<guint8*>(report.data()), static_cast<gint>(given));
     umockdev_ioctl_client_complete(client, static_cast<glong>(given), 0);
     return true;

@@ -34,6 +34,8 @@ public:
 
     // The adapter's end: a SOCK_SEQPACKET socket. Each write is one report; each read, one written report.
     int TestFd() const { return testEnd_.Get(); }
+    // How many reads were answered with a report, by the number of bytes each was given.
+    std::map<std::size_t, std::uint64_t> AnsweredReads();
     // Reads and writes go to the node's own file again, e.g. when the test points it at /dev/full.
     void Release();
     void Unplug();
@@ -69,6 +71,7 @@ private:
     std::uint64_t sent_ = 0;
     std::string current_;                                     // what the device sent last
     std::map<UMockdevIoctlClient*, std::uint64_t> openedAt_;  // the first report each open sees
+    std::map<std::size_t, std::uint64_t> answeredReads_;      // by bytes given
     bool gone_ = false;
     std::thread pump_;
 };

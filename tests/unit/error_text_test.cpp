@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "core/exception.h"
 
@@ -73,4 +75,42 @@ TEST(ErrorText, AnExceptionRecordsTheAddressThatRaisedIt) {
     EXPECT_NE(RaisedAtSite(1), first) << "each throw site has its own address, not its caller's";
     int here = 0;
     EXPECT_EQ(core::Exception("given", &here).RaisedAt(), &here);
+}
+
+namespace {
+
+// Not one of the standard library's own classes: named by the nearest one it derives from.
+class UnknownRuntimeError : public std::runtime_error {
+public:
+    UnknownRuntimeError() : std::runtime_error("unknown") {}
+};
+
+}  // namespace
+
+// The box names the class as the program's source spells it, each class by its own name, as the demangled type
+// name did.
+TEST(ErrorText, EachErrorIsNamedByItsOwnClass) {
+    const core::Exception own("own");
+    const core::EAbort abort;
+    const std::bad_alloc noMemory;
+    const std::bad_array_new_length badLength;
+    const std::length_error tooLong("too long");
+    const std::out_of_range outside("outside");
+    const std::invalid_argument invalid("invalid");
+    const std::runtime_error runtime("runtime");
+    const std::exception plain;
+    const UnknownRuntimeError unknown;
+    const struct {
+        const std::exception& error;
+        const char* name;
+    } cases[] = {
+        {own, "core::Exception"},           {abort, "core::EAbort"},
+        {noMemory, "std::bad_alloc"},       {badLength, "std::bad_array_new_length"},
+        {tooLong, "std::length_error"},     {outside, "std::out_of_range"},
+        {invalid, "std::invalid_argument"}, {runtime, "std::runtime_error"},
+        {plain, "std::exception"},          {unknown, "std::runtime_error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(core::ErrorClassName(c.error), c.name);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <umockdev.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@ public:
     int Plug();
     void Unplug();
     bool Plugged() const { return !hidrawSyspath_.empty(); }
+    // The plugged node's reads so far, by the number of bytes each was given.
+    std::map<std::size_t, std::uint64_t> AnsweredReads() { return node_->AnsweredReads(); }
 
 private:
     UMockdevTestbed* testbed_;

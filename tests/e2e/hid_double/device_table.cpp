@@ -1,10 +1,11 @@
 #include "device_table.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 #include "platform/text.h"
 #include "simulation_files.h"
-
-#include <charconv>
-#include <sstream>
 
 namespace hid_double {
 namespace {
@@ -30,22 +31,34 @@ std::optional<uint32_t> ParseNumber(const std::string& token, int base, uint32_t
     return value;
 }
 
-std::optional<DescribedDevice> ParseLine(const std::string& line) {
-    std::istringstream in(line);
-    std::string instance, vid, pid, outputLength, path;
-    if (!(in >> instance >> vid >> pid >> outputLength >> path)) return std::nullopt;
-    const auto instanceValue = ParseNumber(instance, 10, UINT32_MAX);
-    const auto vidValue = ParseNumber(vid, 16, 0xFFFF);
-    const auto pidValue = ParseNumber(pid, 16, 0xFFFF);
-    const auto lengthValue = ParseNumber(outputLength, 10, 0xFFFF);
+// The line's blank-separated words. No iostreams: a stand-in for a system DLL should cost what one costs.
+std::vector<std::string> WordsOf(std::string_view line) {
+    std::vector<std::string> words;
+    constexpr std::string_view kBlanks = " \t\r";
+    for (std::size_t start = line.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+        words.emplace_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+std::optional<DescribedDevice> ParseLine(std::string_view line) {
+    const std::vector<std::string> words = WordsOf(line);
+    if (words.size() < 5) return std::nullopt;
+    const auto instanceValue = ParseNumber(words[0], 10, UINT32_MAX);
+    const auto vidValue = ParseNumber(words[1], 16, 0xFFFF);
+    const auto pidValue = ParseNumber(words[2], 16, 0xFFFF);
+    const auto lengthValue = ParseNumber(words[3], 10, 0xFFFF);
     if (!instanceValue || *instanceValue == 0 || !vidValue || !pidValue || !lengthValue) return std::nullopt;
     DescribedDevice device;
     device.instance = *instanceValue;
     device.vid = static_cast<uint16_t>(*vidValue);
     device.pid = static_cast<uint16_t>(*pidValue);
     device.outputLength = static_cast<uint16_t>(*lengthValue);
-    device.path = Widen(path);
-    for (std::string flag; in >> flag;) {
+    device.path = Widen(words[4]);
+    for (std::size_t i = 5; i < words.size(); ++i) {
+        const std::string& flag = words[i];
         if (flag == "noattr") {
             device.noAttributes = true;
         } else if (flag == "nocaps") {
@@ -71,9 +84,12 @@ std::wstring ComparablePath(const std::wstring& path) {
 
 std::vector<DescribedDevice> ReadDeviceTable() {
     std::vector<DescribedDevice> devices;
-    std::istringstream lines(ReadWholeFile(kTablePath));
+    const std::string table = ReadWholeFile(kTablePath);
     int number = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::size_t from = 0; from < table.size();) {
+        const std::size_t end = std::min(table.find('\n', from), table.size());
+        const std::string_view line(table.data() + from, end - from);
+        from = end + 1;
         ++number;
         const auto start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
@@ -89,7 +105,8 @@ std::vector<DescribedDevice> ReadDeviceTable() {
 
 std::optional<DescribedDevice> DeviceForHandle(HANDLE handle) {
     wchar_t opened[MAX_PATH * 2];
-    const DWORD length = GetFinalPathNameByHandleW(handle, opened, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, opened, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0 || length >= MAX_PATH * 2) return std::nullopt;
     const std::wstring openedPath = ComparablePath(std::wstring(opened, length));
     for (const DescribedDevice& device : ReadDeviceTable()) {
