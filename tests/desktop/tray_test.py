@@ -132,16 +132,26 @@ def case_no_watcher(program, bus, check, output):
 
 
 def case_no_session_bus(program, bus, check, output):
-    """Without a session bus the program runs with its window, says so in one line, and closing it quits."""
-    run = Program(program, "--hidden", DBUS_SESSION_BUS_ADDRESS=f"unix:path={output}/no-bus-here")
+    """Without a session bus the program runs with its window, says so in one line, and closing it quits: where the
+    address names nothing, and where its path is too long for a socket address (libdbus ends that reason with a
+    line break)."""
+    # A short folder of its own, so that the first address names nothing wherever the build folder lies.
+    nowhere = tempfile.mkdtemp(prefix="tarvik-no-bus.", dir="/tmp")
     try:
-        if check(wait_for(run.visible), "no session bus: the window shows"):
-            run.close_window()
-            check(run.exit_code() == 0, "closing the window ends the program with exit code 0")
+        for what, address in [("nothing there", f"unix:path={nowhere}/no-bus-here"),
+                              ("a path too long", f"unix:path={nowhere}/{'n' * 120}")]:
+            run = Program(program, "--hidden", DBUS_SESSION_BUS_ADDRESS=address)
+            try:
+                if check(wait_for(run.visible), f"{what}: the window shows"):
+                    run.close_window()
+                    check(run.exit_code() == 0, f"{what}: closing the window ends the program with exit code 0")
+            finally:
+                run.stop()
+            lines = run.error.split("\n")
+            check(len(lines) == 2 and lines[1] == "" and "no D-Bus session bus" in lines[0],
+                  f"{what}: one line on stderr: {lines}")
     finally:
-        run.stop()
-    lines = run.error.splitlines()
-    check(len(lines) == 1 and "no D-Bus session bus" in lines[0], f"one line on stderr: {lines}")
+        os.rmdir(nowhere)
 
 
 def case_autolaunched_bus(program, bus, check, output):
