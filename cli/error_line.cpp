@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "core/one_line.h"
+
 namespace tarvik {
 
-void StderrLine(std::string_view message) { std::cerr << "tarvik-rc: " << message << '\n'; }
+// One line whatever its parts: a library's message (strerror, the parser's) may end in a line break of its own.
+void StderrLine(std::string_view message) { std::cerr << "tarvik-rc: " << core::OneLine(message) << '\n'; }
 
 ExitCode ErrorLine(ExitCode code, std::string_view message) {
     StderrLine(message);

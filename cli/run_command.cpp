@@ -19,14 +19,13 @@
 #include "core/adapter_match.h"
 #include "linux/adapter_monitor.h"
 #include "linux/profile_store.h"
+#include "linux/quit_signal_set.h"
 #include "linux/run_state.h"
 #include "linux/unique_fd.h"
 
 namespace tarvik {
 
 namespace {
-
-constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
 
 // The adapter as Proton's PROTON_ENABLE_HIDRAW names a device, joined to what the variable holds already.
 std::string ProtonHidraw() {
@@ -87,9 +86,9 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     // SDL reads its mappings once, when the game starts it.
     const std::optional<std::string> controllerConfig = game ? GameControllerConfig(context, *game) : std::nullopt;
 
-    sigset_t handled, unblocked;
-    ::sigemptyset(&handled);
-    for (const int signal : kSignals) ::sigaddset(&handled, signal);
+    sigset_t handled = QuitSignalSet();
+    ::sigaddset(&handled, SIGCHLD);
+    sigset_t unblocked;
     ::sigprocmask(SIG_BLOCK, &handled, &unblocked);
     const UniqueFd signals(::signalfd(-1, &handled, SFD_CLOEXEC));
 

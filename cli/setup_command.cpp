@@ -24,6 +24,7 @@
 #include "linux/config_file.h"
 #include "linux/config_store.h"
 #include "linux/permission_fix.h"
+#include "linux/quit_signal_set.h"
 #include "linux/unique_fd.h"
 
 namespace tarvik {
@@ -46,9 +47,7 @@ class InterruptFd {
 public:
     InterruptFd() {
         ::signal(SIGPIPE, SIG_IGN);
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+        const sigset_t set = QuitSignalSet();
         ::sigprocmask(SIG_BLOCK, &set, nullptr);
         fd_ = UniqueFd(::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
     }

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "desktop/one_line.h"
 #include "linux/config_file.h"
 
 namespace {
@@ -69,7 +70,7 @@ QString Autostart::enable(const QString& entryText) const {
     }
     QSaveFile file(entryPath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(entryText.toUtf8()) < 0 || !file.commit()) {
-        return QStringLiteral("cannot write %1: %2").arg(entryPath_, file.errorString());
+        return QStringLiteral("cannot write %1: %2").arg(entryPath_, OneLine(file.errorString()));
     }
     return {};
 }
@@ -77,7 +78,7 @@ QString Autostart::enable(const QString& entryText) const {
 QString Autostart::disable() const {
     QFile file(entryPath_);
     if (file.exists() && !file.remove()) {
-        return QStringLiteral("cannot remove %1: %2").arg(entryPath_, file.errorString());
+        return QStringLiteral("cannot remove %1: %2").arg(entryPath_, OneLine(file.errorString()));
     }
     return {};
 }

@@ -15,7 +15,7 @@
 #include "desktop/window_placement.h"
 
 int main(int argc, char** argv) {
-    QuitSignals::Block();
+    QuitSignals::Catch();
     LeaveFramesToWaylandCompositor();
     const QVariantMap launch = SingleInstance::LaunchPlatformData();
     QApplication application(argc, argv);

@@ -1,44 +1,70 @@
 #include "desktop/quit_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <cerrno>
+
+#include "linux/quit_signal_set.h"
+#include "linux/unique_fd.h"
 
 namespace {
 
-sigset_t QuitSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
-    return set;
+// The pipe's ends, and the process they are this program's in: a child between fork and exec shares the handler.
+tarvik::UniqueFd caughtRead;
+tarvik::UniqueFd caughtWrite;
+pid_t catcher = 0;
+
+void Caught(int signal) {
+    if (::getpid() != catcher) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    const int saved = errno;
+    const char byte = 0;
+    // A full pipe holds a quit already.
+    [[maybe_unused]] const ssize_t written = ::write(caughtWrite.Get(), &byte, 1);
+    errno = saved;
 }
 
 }  // namespace
 
-void QuitSignals::Block() {
-    const sigset_t set = QuitSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+void QuitSignals::Catch() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning(
+            "tarvik-rc-gui: no pipe for the quit signals: SIGINT, SIGQUIT, SIGTERM and SIGHUP end the program "
+            "at once");
+        return;
+    }
+    caughtRead = tarvik::UniqueFd(ends[0]);
+    caughtWrite = tarvik::UniqueFd(ends[1]);
+    catcher = ::getpid();
+    const sigset_t quit = tarvik::QuitSignalSet();
+    struct sigaction action {};
+    action.sa_handler = &Caught;
+    action.sa_flags = SA_RESTART;
+    sigfillset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction given {};
+        if (sigismember(&quit, signal) != 1 || ::sigaction(signal, nullptr, &given) != 0) continue;
+        if (given.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+    }
 }
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
-    const sigset_t set = QuitSet();
-    fd_ = tarvik::UniqueFd(::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
-    if (!fd_) {
-        // Ending at once, as without this, rather than never.
-        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        qWarning("tarvik-rc-gui: no signal descriptor: SIGTERM, SIGINT and SIGHUP end the program at once");
-        return;
-    }
-    auto* notifier = new QSocketNotifier(fd_.Get(), QSocketNotifier::Read, this);
+    if (!caughtRead) return;
+    auto* notifier = new QSocketNotifier(caughtRead.Get(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &QuitSignals::Quit);
 }
 
 void QuitSignals::Quit() {
-    signalfd_siginfo info{};
-    while (::read(fd_.Get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    char drained[64];
+    while (::read(caughtRead.Get(), drained, sizeof drained) > 0) {
     }
     QCoreApplication::quit();
 }

@@ -5,6 +5,8 @@
 #include <QDBusReply>
 #include <utility>
 
+#include "desktop/one_line.h"
+
 namespace {
 
 const QString kApplicationInterface = QStringLiteral("org.freedesktop.Application");
@@ -18,7 +20,7 @@ SingleInstance::SingleInstance(QDBusConnection bus, QString appId, QObject* pare
 
 SingleInstance::Claim SingleInstance::claim() {
     if (!bus_.isConnected()) {
-        error_ = bus_.lastError().message();
+        error_ = OneLine(bus_.lastError().message());
         return Claim::Failed;
     }
     // The object is there before the name, so that a second start never finds the name without it.
@@ -29,7 +31,7 @@ SingleInstance::Claim SingleInstance::claim() {
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus_.interface()->registerService(
         appId_, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
-        error_ = reply.error().message();
+        error_ = OneLine(reply.error().message());
         return Claim::Failed;
     }
     if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
@@ -45,7 +47,7 @@ bool SingleInstance::activateRunning(const QVariantMap& platformData) {
     call << platformData;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        error_ = reply.errorMessage();
+        error_ = OneLine(reply.errorMessage());
         return false;
     }
     return true;

@@ -12,6 +12,10 @@
 #   wine_session_stop                    stops all of it again and lets the prefix go
 #   wine_session_run COMMAND...          runs COMMAND as the session runs its Windows programs: through
 #                                        emulation where its architecture is emulated (e.g. ctest)
+#   wine_session_spawn COMMAND...        starts COMMAND as wine_session_run runs it, in the background and in a
+#                                        session of its own, and sets WINE_SESSION_SPAWNED to its pid
+#   wine_session_running PID             whether PID runs (is there and not a zombie)
+#   wine_session_end PID                 waits up to 2 s for the child PID to end, then kills it
 #   wine_env_for_prefix                  loader and wineserver for the prefix $WINEPREFIX names
 
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
@@ -30,6 +34,30 @@ wine_session_run() {
     else
         "$@"
     fi
+}
+
+# The process itself, not a shell around it: a signal to the caller's process group (a closed terminal, a time-out)
+# reaches neither it nor what it starts, and the caller, which ends it in turn, waits for the right process.
+wine_session_spawn() {
+    if [ -n "${WINE_EMULATOR:-}" ]; then
+        setsid "$WINE_SESSION_TOOLS/emulate-i386" "$WINE_EMULATOR" "$@" 9>&- &
+    else
+        setsid "$@" 9>&- &
+    fi
+    WINE_SESSION_SPAWNED=$!
+}
+
+wine_session_running() { kill -0 "$1" 2>/dev/null && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
+wine_session_end() {
+    local _
+    for _ in $(seq 20); do
+        wine_session_running "$1" || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
 }
 
 # Nothing started here inherits the prefix's lock (fd 9): only this command holds it, so it ends with it.
@@ -104,6 +132,12 @@ wine_session_display() {
     fi
     xvfb_start "$WINE_SESSION_DESKTOP"
     WINE_SESSION_XVFB=$XVFB_PID
+    # Without an address, libdbus would start a session bus for this display (dbus-launch), which outlives it:
+    # an address of no transport gives Wine no bus instead.
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+        export DBUS_SESSION_BUS_ADDRESS=disabled:
+        WINE_SESSION_NO_BUS=1
+    fi
 }
 
 wine_session_registry() {
@@ -175,8 +209,8 @@ wine_session_open() {
 # it ("The explorer process failed to start"). So the session starts the desktop once, by itself, and it lasts
 # until the session stops.
 wine_session_keep_desktop() {
-    wine explorer.exe "/desktop=shell,$WINE_SESSION_DESKTOP" </dev/null >/dev/null 2>&1 &
-    WINE_SESSION_DESKTOP_PID=$!
+    wine_session_spawn "$WINELOADER" explorer.exe "/desktop=shell,$WINE_SESSION_DESKTOP" </dev/null >/dev/null 2>&1
+    WINE_SESSION_DESKTOP_PID=$WINE_SESSION_SPAWNED
     for _ in $(seq 600); do
         xdotool search --name 'Wine desktop' >/dev/null 2>&1 && return 0
         kill -0 "$WINE_SESSION_DESKTOP_PID" 2>/dev/null || return 1
@@ -192,16 +226,19 @@ wine_session_start() {
     step "start the simulated devices' taps" wine_session_taps
 }
 
+# Every step is bounded: a stop that a signal started must end, even with a process that hangs.
 wine_session_stop() {
     [ -n "${HIDSIM_DIR:-}" ] && "$WINE_SESSION_TAPS" stop "$HIDSIM_DIR"
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "${WINE_SESSION_DESKTOP_PID:-}" ] && wait "$WINE_SESSION_DESKTOP_PID" 2>/dev/null
+    # The server kills every Wine process of the prefix as it goes.
+    [ -n "${WINEPREFIX:-}" ] && timeout -k 1 3 "$WINESERVER" -k 9>&- 2>/dev/null
+    [ -n "${WINE_SESSION_DESKTOP_PID:-}" ] && wine_session_end "$WINE_SESSION_DESKTOP_PID"
     if [ -n "${WINE_SESSION_XVFB:-}" ]; then
         kill "$WINE_SESSION_XVFB" 2>/dev/null
-        wait "$WINE_SESSION_XVFB" 2>/dev/null
+        wine_session_end "$WINE_SESSION_XVFB"
     fi
     [ -n "${WINE_SESSION_LOCKED:-}" ] && exec 9>&-
-    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED WINE_SESSION_DESKTOP_PID
+    [ -n "${WINE_SESSION_NO_BUS:-}" ] && unset DBUS_SESSION_BUS_ADDRESS
+    unset HIDSIM_DIR WINEPREFIX WINE_SESSION_XVFB WINE_SESSION_LOCKED WINE_SESSION_DESKTOP_PID WINE_SESSION_NO_BUS
     return 0
 }
 

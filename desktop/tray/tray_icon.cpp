@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <utility>
 
+#include "desktop/one_line.h"
 #include "desktop/tray/dbus_menu.h"
 #include "desktop/tray/dbus_types.h"
 #include "desktop/tray/status_notifier_item.h"
@@ -72,7 +73,7 @@ void TrayIcon::registerItem() {
     whenAnswered(bus_.asyncCall(call, kAnswerTimeoutMs), [this](const QDBusPendingCall& reply) {
         if (reply.isError()) {
             qWarning("tarvik-rc-gui: the panel's StatusNotifierWatcher did not take the tray icon: %s",
-                     qPrintable(reply.error().message()));
+                     qPrintable(OneLine(reply.error().message())));
             setState(State::Absent);
             return;
         }

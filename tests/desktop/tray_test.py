@@ -5,9 +5,12 @@ Run by tray_session on a private session bus and an X display or a Wayland compo
 tray_test.py PROGRAM CASE OUTPUT_DIR x11|wayland [HELPERS_DIR].
 """
 import os
+import resource
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import dbus
@@ -129,16 +132,86 @@ def case_no_watcher(program, bus, check, output):
 
 
 def case_no_session_bus(program, bus, check, output):
-    """Without a session bus the program runs with its window, says so in one line, and closing it quits."""
-    run = Program(program, "--hidden", DBUS_SESSION_BUS_ADDRESS=f"unix:path={output}/no-bus-here")
+    """Without a session bus the program runs with its window, says so in one line, and closing it quits: where the
+    address names nothing, and where its path is too long for a socket address (libdbus ends that reason with a
+    line break)."""
+    # A short folder of its own, so that the first address names nothing wherever the build folder lies.
+    nowhere = tempfile.mkdtemp(prefix="tarvik-no-bus.", dir="/tmp")
     try:
-        if check(wait_for(run.visible), "no session bus: the window shows"):
-            run.close_window()
-            check(run.exit_code() == 0, "closing the window ends the program with exit code 0")
+        for what, address in [("nothing there", f"unix:path={nowhere}/no-bus-here"),
+                              ("a path too long", f"unix:path={nowhere}/{'n' * 120}")]:
+            run = Program(program, "--hidden", DBUS_SESSION_BUS_ADDRESS=address)
+            try:
+                if check(wait_for(run.visible), f"{what}: the window shows"):
+                    run.close_window()
+                    check(run.exit_code() == 0, f"{what}: closing the window ends the program with exit code 0")
+            finally:
+                run.stop()
+            lines = run.error.split("\n")
+            check(len(lines) == 2 and lines[1] == "" and "no D-Bus session bus" in lines[0],
+                  f"{what}: one line on stderr: {lines}")
     finally:
-        run.stop()
-    lines = run.error.splitlines()
-    check(len(lines) == 1 and "no D-Bus session bus" in lines[0], f"one line on stderr: {lines}")
+        os.rmdir(nowhere)
+
+
+def case_autolaunched_bus(program, bus, check, output):
+    """Without a session bus address on an X display, libdbus starts a bus for the display (dbus-launch): it starts
+    with no signal blocked, so that the SIGTERM that ends a session ends it."""
+    # dbus-launch names the bus it started in a file under the home folder.
+    home = tempfile.mkdtemp(prefix="tarvik-home.", dir="/tmp")
+    environment = {name: value for name, value in os.environ.items() if name != "DBUS_SESSION_BUS_ADDRESS"}
+    run = subprocess.Popen([program], env=dict(environment, HOME=home, QT_QPA_PLATFORM=platform),
+                           stderr=subprocess.DEVNULL)
+
+    def bus_pid():
+        folder = os.path.join(home, ".dbus", "session-bus")
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            with open(os.path.join(folder, name)) as named:
+                for line in named:
+                    if line.startswith("DBUS_SESSION_BUS_PID="):
+                        return int(line.split("=")[1])
+        return None
+
+    try:
+        check(wait_for(lambda: windows.visible_windows(run.pid)), "the window shows")
+        if not check(wait_for(lambda: bus_pid() is not None), "a bus is started for the display"):
+            return
+        daemon = bus_pid()
+        with open(f"/proc/{daemon}/status") as status:
+            blocked = [line.split()[1] for line in status if line.startswith("SigBlk:")]
+        check(blocked == ["0000000000000000"], f"the bus starts with no signal blocked: SigBlk {blocked}")
+        os.kill(daemon, signal.SIGTERM)
+        check(wait_for(lambda: not running(daemon)), "SIGTERM ends the bus")
+    finally:
+        run.kill()
+        run.wait()
+        # The bus and dbus-launch, which would wait for the display's end.
+        for pid in ([bus_pid()] if bus_pid() else []) + started_with_home(home):
+            if running(pid):
+                os.kill(pid, signal.SIGKILL)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def running(pid):
+    """Whether the process is there and not a zombie waiting for its parent."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return not any(line.startswith("State:") and "Z" in line.split()[1] for line in status)
+    except FileNotFoundError:
+        return False
+
+
+def started_with_home(home):
+    """The processes whose environment names this home folder."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if f"HOME={home}".encode() in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
 
 
 def case_late_watcher(program, bus, check, output):
@@ -288,13 +361,17 @@ def case_profiles_in_menu(program, bus, check, output):
 
 
 def case_signal_during_setup(program, bus, check, output):
-    """SIGTERM (the session's end) or SIGHUP while "Einrichten..." runs: the program quits cleanly, and the
-    setup's restore sends the saved configuration back instead of leaving the adapter on the neutral options."""
+    """Each signal that ends the command cleanly (the session's end, the terminal closed, Ctrl-C, Ctrl-\\) while
+    "Einrichten..." runs: the program quits cleanly, and the setup's restore sends the saved configuration back
+    instead of leaving the adapter on the neutral options."""
+    # A signal that ended the program at once would leave a core file in the build folder.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
     folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "tarvik-rc")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "config"), "w") as saved:
         saved.write(SAVED_BEFORE)
-    for number, name in [(signal.SIGTERM, "SIGTERM"), (signal.SIGHUP, "SIGHUP")]:
+    for number in [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT]:
+        name = signal.Signals(number).name
         bed = Testbed(os.path.join(os.path.dirname(__file__), "..", "unit", "adapter_descriptors.h"))
         bed.plug()
         node = Node(bed)

@@ -57,7 +57,6 @@ PacketNode::PacketNode(UMockdevTestbed* testbed, std::string devnode)
     : testbed_(testbed),
       devnode_(std::move(devnode)),
       handler_(static_cast<UMockdevIoctlBase*>(g_object_new(umockdev_ioctl_base_get_type(), nullptr))),
-      ptyMaster_(umockdev_testbed_get_dev_fd(testbed, devnode_.c_str())),
       stop_(::eventfd(0, EFD_CLOEXEC)) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -66,16 +65,6 @@ PacketNode::PacketNode(UMockdevTestbed* testbed, std::string devnode)
     }
     testEnd_ = tarvik::UniqueFd(ends[0]);
     fakeEnd_ = tarvik::UniqueFd(ends[1]);
-    // The PTY only signals: raw, so that one byte makes its other end readable.
-    ptyPeer_ = tarvik::UniqueFd(::ioctl(ptyMaster_, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    termios raw{};
-    if (!ptyPeer_ || ::tcgetattr(ptyPeer_.Get(), &raw) != 0) {
-        g_object_unref(handler_);
-        throw std::runtime_error("the fake node has no PTY to signal on");
-    }
-    ::cfmakeraw(&raw);
-    ::tcsetattr(ptyPeer_.Get(), TCSANOW, &raw);
-    ::fcntl(ptyMaster_, F_SETFL, ::fcntl(ptyMaster_, F_GETFL) | O_NONBLOCK);
 
     g_signal_connect(handler_, "client-connected", G_CALLBACK(OnOpened), this);
     g_signal_connect(handler_, "client-vanished", G_CALLBACK(OnClosed), this);
@@ -110,6 +99,21 @@ void PacketNode::WaitForSocket() const {
     const std::string socket = std::string(root) + "/ioctl" + devnode_;
     g_free(root);
     for (int tries = 0; tries < 1000 && ::access(socket.c_str(), F_OK) != 0; ++tries) ::usleep(1000);
+}
+
+void PacketNode::Added() {
+    const int master = umockdev_testbed_get_dev_fd(testbed_, devnode_.c_str());
+    // The PTY only signals: raw, so that one byte makes its other end readable.
+    tarvik::UniqueFd peer(master < 0 ? -1 : ::ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    termios raw{};
+    if (!peer || ::tcgetattr(peer.Get(), &raw) != 0) throw std::runtime_error("the fake node has no PTY to signal on");
+    ::cfmakeraw(&raw);
+    ::tcsetattr(peer.Get(), TCSANOW, &raw);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const std::lock_guard lock(mutex_);
+    ptyMaster_ = master;
+    ptyPeer_ = std::move(peer);
+    Signal();
 }
 
 void PacketNode::Release() {
@@ -148,6 +152,7 @@ void PacketNode::Pump() {
 }
 
 void PacketNode::Signal() {
+    if (!ptyPeer_) return;  // not added yet: no open can be waiting
     char drained[64];
     while (::read(ptyPeer_.Get(), drained, sizeof drained) > 0) {
     }

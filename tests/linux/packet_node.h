@@ -24,13 +24,19 @@ typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 // every open; each test has one reader.
 //
 // Reads and writes on the node are answered here through umockdev's preload; the node's PTY only tells
-// poll() whether a report is pending.
+// poll() whether a report is pending. The node answers from before its device is added: adding a device announces it
+// to udev's listeners, and an open that came before this node's socket would be the testbed's default one, which
+// hands reads to the PTY and its signal byte.
 class PacketNode {
 public:
+    // Before the device of `devnode` is added to the testbed.
     PacketNode(UMockdevTestbed* testbed, std::string devnode);
     PacketNode(const PacketNode&) = delete;
     PacketNode& operator=(const PacketNode&) = delete;
     ~PacketNode();
+
+    // Once the device is added: its node's PTY is there to signal on.
+    void Added();
 
     // The adapter's end: a SOCK_SEQPACKET socket. Each write is one report; each read, one written report.
     int TestFd() const { return testEnd_.Get(); }
@@ -58,7 +64,8 @@ private:
     bool attached_ = false;
     tarvik::UniqueFd testEnd_;
     tarvik::UniqueFd fakeEnd_;
-    int ptyMaster_;
+    // Set under the mutex once the device is added.
+    int ptyMaster_ = -1;
     tarvik::UniqueFd ptyPeer_;
     tarvik::UniqueFd stop_;  // an eventfd that ends the pump
 

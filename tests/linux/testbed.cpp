@@ -76,14 +76,16 @@ std::string Testbed::AddHidraw(const Device& device) {
     char hidId[32];
     std::snprintf(hidId, sizeof hidId, "0003:000007C0:%08X", device.productId);
     const std::string hid = HidSyspath(device.number);
-    Add(testbed_, "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n\n" + "P: " + hid.substr(4) +
-                      "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
+    const std::string devnode = "/dev/hidraw" + std::to_string(device.number);
+    nodes_.erase(device.number);
+    auto node = std::make_unique<PacketNode>(testbed_, devnode);
+    OpenToAll(root_ + "/ioctl");
+    Add(testbed_, "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n\n" +
+                      "P: " + hid.substr(4) + "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
                       "\nH: report_descriptor=" + HexWithoutBlanks(device.descriptorHex) + "\n\n" +
                       HidrawDescription(hid, device.number));
-    nodes_.erase(device.number);
-    nodes_.emplace(device.number,
-                   std::make_unique<PacketNode>(testbed_, "/dev/hidraw" + std::to_string(device.number)));
-    OpenToAll(root_ + "/ioctl");
+    node->Added();
+    nodes_.emplace(device.number, std::move(node));
     return hid + "/hidraw/hidraw" + std::to_string(device.number);
 }
 
