@@ -78,7 +78,12 @@ public:
                 if (errno == EINTR) continue;
                 return ErrorLine(kExitFailure, std::string("waiting for the adapter failed: ") + std::strerror(errno));
             }
-            // The held adapters first: the event below may add or drop one.
+            // udev's word first, as monitor takes it: an unplug is said as one. An event that adds or drops an
+            // adapter leaves the descriptors polled stale, so the readings wait for the next round.
+            if ((fds[0].revents & POLLIN) && TakeEvent(events.Receive())) {
+                Show();
+                continue;
+            }
             bool changed = false;
             std::size_t at = 1;
             for (auto held = held_.begin(); held != held_.end(); at += 2) {
@@ -93,7 +98,6 @@ public:
                 }
                 ++held;
             }
-            if (fds[0].revents & POLLIN) changed |= TakeEvent(events.Receive());
             if (changed) Show();
         }
     }
