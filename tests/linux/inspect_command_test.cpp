@@ -219,9 +219,10 @@ TEST(InspectCommand, AJsNodeWithoutACorrectionIsSaidSo) {
         << result.out;
 }
 
-// The next line that holds `part`, or "<no line>".
+// The next line that holds `part`, or "<no line>". Piped, each change of the nodes prints the layers whole, and
+// an input device goes away node by node: a few screens of lines may come first.
 std::string LineWith(RunningTarvik& command, const std::string& part) {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const std::string line = command.NextLine();
         if (line.find(part) != std::string::npos || line == "<no line>") return line;
     }
