@@ -162,6 +162,7 @@ void AdapterSession::OnMonitorEvent() {
                 return;
             }
             return;
+        case tarvik::AdapterEvent::Kind::InputNodeAdded:
         case tarvik::AdapterEvent::Kind::Other:
             return;
     }

@@ -10,6 +10,10 @@ namespace tarvik {
 
 namespace {
 
+std::string Text(const char* value) { return value ? value : ""; }
+
+}  // namespace
+
 // HID_ID is "bus:vendor:product" in hex, e.g. 0003:000007C0:00001110.
 bool AdapterIdentity(udev_device* hid) {
     const char* id = udev_device_get_property_value(hid, "HID_ID");
@@ -18,10 +22,6 @@ bool AdapterIdentity(udev_device* hid) {
     return vendor <= 0xFFFF && product <= 0xFFFF &&
            core::IsAdapterIdentity(static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product));
 }
-
-std::string Text(const char* value) { return value ? value : ""; }
-
-}  // namespace
 
 std::string RefusalText(const Refusal& refusal) {
     switch (refusal.why) {

@@ -32,6 +32,9 @@ struct Refusal {
 // "/dev/hidraw0: output report of 9 bytes, not 3"
 std::string RefusalText(const Refusal& refusal);
 
+// Whether a `hid` device has the adapter's identifiers.
+bool AdapterIdentity(udev_device* hid);
+
 // A hidraw device is the adapter when its `hid` parent has the adapter's identifiers and its report
 // descriptor gives the adapter's output report: its length, and no report ID.
 struct Candidate {

@@ -6,7 +6,7 @@ packages=(cmake make g++ libgtest-dev googletest g++-mingw-w64-i686 g++-mingw-w6
           imagemagick nsis clang libclang-rt-14-dev qemu-user-static
           libudev-dev libcli11-dev umockdev libumockdev-dev pkg-config dpkg-dev
           qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-svg-dev
-          zlib1g-dev desktop-file-utils appstream libxcb1-dev dbus python3-dbus python3-gi gir1.2-umockdev-1.0)
+          zlib1g-dev libsdl2-dev desktop-file-utils appstream libxcb1-dev dbus python3-dbus python3-gi gir1.2-umockdev-1.0)
 # A window manager for the desktop program's placement test, a headless Wayland compositor with Qt's Wayland
 # plugin and a screenshot tool for the session tests, and the Wayland client library and protocol files the
 # desktop program asks its compositor with; without their recommends, which would bring configuration tools,
