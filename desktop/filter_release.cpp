@@ -1,0 +1,31 @@
+#include "desktop/filter_release.h"
+
+#include "desktop/game_lines.h"
+
+FilterRelease::FilterRelease(udev* context, QObject* parent) : QObject(parent), context_(context) {}
+
+void FilterRelease::TakeOff(const std::string& hidrawSyspath) {
+    if (hidrawSyspath != adapter_) said_.clear();
+    adapter_ = hidrawSyspath;
+    Apply();
+}
+
+void FilterRelease::Forget() {
+    adapter_.clear();
+    said_.clear();
+}
+
+void FilterRelease::NodeAdded(const std::string& hidrawSyspath) {
+    if (!adapter_.empty() && hidrawSyspath == adapter_) Apply();
+}
+
+void FilterRelease::Apply() {
+    const tarvik::FiltersOff outcome = tarvik::TakeFiltersOff(context_, adapter_);
+    emit tookOff(outcome);
+    for (const tarvik::FilterOutcome& node : {outcome.event, outcome.joystick}) {
+        const QString line = FilterOutcomeLine(node);
+        if (line.isEmpty() || said_.contains(line)) continue;
+        said_.insert(line);
+        emit stayed(line);
+    }
+}
