@@ -1,5 +1,7 @@
 #include "desktop/filter_release.h"
 
+#include <QStringList>
+
 #include "desktop/game_lines.h"
 
 FilterRelease::FilterRelease(udev* context, QObject* parent) : QObject(parent), context_(context) {}
@@ -22,10 +24,12 @@ void FilterRelease::NodeAdded(const std::string& hidrawSyspath) {
 void FilterRelease::Apply() {
     const tarvik::FiltersOff outcome = tarvik::TakeFiltersOff(context_, adapter_);
     emit tookOff(outcome);
+    QStringList lines;
     for (const tarvik::FilterOutcome& node : {outcome.event, outcome.joystick}) {
         const QString line = FilterOutcomeLine(node);
         if (line.isEmpty() || said_.contains(line)) continue;
         said_.insert(line);
-        emit stayed(line);
+        lines << line;
     }
+    if (!lines.isEmpty()) emit stayed(lines.join(QLatin1Char('\n')));
 }

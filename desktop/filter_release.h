@@ -27,8 +27,8 @@ public:
 
 signals:
     void tookOff(const tarvik::FiltersOff& outcome);
-    // A node whose filters stay on, the first time for the adapter held.
-    void stayed(const QString& line);
+    // The nodes whose filters stay on, each the first time for the adapter held, one line each.
+    void stayed(const QString& lines);
 
 private:
     void Apply();
