@@ -95,50 +95,21 @@ std::string LowerHex(std::string_view text) {
     return lower;
 }
 
-std::optional<std::uint16_t> HexField(std::string_view text) {
-    if (text.size() < 4) return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-    }
-    return static_cast<std::uint16_t>(value);
+// The bytes SDL 2.26.5 compares: the name CRC (bytes 2, 3) and the version (bytes 12, 13) are left out.
+std::string Comparable(std::string guid) {
+    guid.replace(4, 4, "0000");
+    guid.replace(24, 4, "0000");
+    return guid;
 }
 
-// A mapping line's GUID (32 hex digits) with its CRC taken out, and the CRC from the GUID or its "crc:" field.
-struct LineGuid {
-    std::string withoutCrc;
-    std::uint16_t crc = 0;
-};
-std::optional<LineGuid> ParseLineGuid(std::string_view line) {
-    const std::size_t comma = line.find(',');
-    if (comma != 32) return std::nullopt;
+// A mapping line's GUID (32 hex digits, before the first comma) with the name CRC and the version cleared.
+std::optional<std::string> LineGuid(std::string_view line) {
+    if (line.find(',') != 32) return std::nullopt;
     std::string guid = LowerHex(line.substr(0, 32));
     for (const char c : guid) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
     }
-    // The CRC sits little-endian in bytes 2 and 3.
-    LineGuid parsed;
-    parsed.crc = HexField(guid.substr(6, 2) + guid.substr(4, 2)).value_or(0);
-    guid.replace(4, 4, "0000");
-    parsed.withoutCrc = guid;
-    if (const std::size_t field = line.find("crc:"); field != std::string_view::npos && parsed.crc == 0) {
-        if (const auto crc = HexField(line.substr(field + 4))) parsed.crc = *crc;
-    }
-    return parsed;
-}
-
-bool ForOtherPlatform(std::string_view line) {
-    const std::size_t field = line.find("platform:");
-    if (field == std::string_view::npos) return false;
-    const std::string_view platform = line.substr(field + 9, line.find(',', field) - (field + 9));
-    return platform != "Linux";
-}
-
-std::string WithoutVersion(std::string guid) {
-    guid.replace(24, 4, "0000");
-    return guid;
+    return Comparable(std::move(guid));
 }
 
 }  // namespace
@@ -214,23 +185,29 @@ std::optional<std::string> SdlAutomaticMapping(const EvdevIdentity& identity, co
 
 SdlControllerView SdlGameControllerView(const EvdevIdentity& identity, const EvdevCapabilities& caps,
                                         std::optional<std::string_view> configHint) {
+    SdlControllerView view;
     if (configHint) {
-        const std::uint16_t crc = SdlNameCrc(identity.name);
-        const std::string device = SdlGuid(identity, false);
-        for (const bool anyVersion : {false, true}) {
-            std::string_view rest = *configHint;
-            while (!rest.empty()) {
-                const std::size_t end = rest.find('\n');
-                std::string_view line = rest.substr(0, end);
-                rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-                if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-                const auto guid = ParseLineGuid(line);
-                if (!guid || ForOtherPlatform(line) || (guid->crc != 0 && guid->crc != crc)) continue;
-                const bool same = anyVersion ? WithoutVersion(guid->withoutCrc) == WithoutVersion(device)
-                                             : guid->withoutCrc == device;
-                if (same) return {.source = SdlControllerView::Source::Configured, .mapping = std::string(line)};
-            }
+        const std::string device = Comparable(SdlGuid(identity, false));
+        std::string_view rest = *configHint;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (LineGuid(line) != device) continue;
+            view = {.source = SdlControllerView::Source::Configured, .mapping = std::string(line.substr(32))};
+            // SDL keeps a CRC the line's GUID carries in a "crc:" field, appended without a comma before it.
+            const std::string crc = LowerHex(line.substr(6, 2)) + LowerHex(line.substr(4, 2));
+            if (crc != "0000" && view.mapping.find("crc:") == std::string::npos) view.mapping += "crc:" + crc + ",";
         }
+    }
+    if (view.GameController()) {
+        // As SDL_GameControllerMapping prints it: the device's own GUID, and the platform where the line had none.
+        view.mapping = SdlGuid(identity, true) + view.mapping;
+        if (view.mapping.find("platform:") == std::string::npos) {
+            view.mapping += view.mapping.back() == ',' ? "platform:Linux" : ",platform:Linux";
+        }
+        return view;
     }
     if (auto automatic = SdlAutomaticMapping(identity, caps)) {
         return {.source = SdlControllerView::Source::Automatic, .mapping = std::move(*automatic)};

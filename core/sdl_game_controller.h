@@ -43,13 +43,15 @@ std::optional<std::string> SdlAutomaticMapping(const EvdevIdentity& identity, co
 struct SdlControllerView {
     enum class Source { None, Configured, Automatic };
     Source source = Source::None;
-    std::string mapping;  // with Configured: the line from SDL_GAMECONTROLLERCONFIG; with Automatic: SDL's own
+    std::string mapping;  // as SDL_GameControllerMapping prints the one SDL uses
     bool GameController() const { return source != Source::None; }
 };
-// `configHint` is SDL_GAMECONTROLLERCONFIG's value (newline-separated mappings) or none. A line matches when
-// its GUID equals the device's with the name CRC and, failing that, the version cleared, and its CRC (in the
-// GUID or a "crc:" field) is none or the device's; a line for another "platform:" does not count. The first
-// matching line wins; without one, a device with BTN_GAMEPAD gets the automatic mapping.
+// `configHint` is SDL_GAMECONTROLLERCONFIG's value (newline-separated mappings) or none. A line applies when its
+// GUID equals the device's but for the name CRC and the version, which SDL 2.26.5 leaves out of the comparison
+// (measured: a line with another CRC, another version or a "platform:" of another system applies too); of
+// several such lines the last wins, since each replaces the one before. A CRC in the line's GUID ends up in a
+// "crc:" field appended to the line without a comma, so that the line's last field changes (measured). Without one, a
+// device with BTN_GAMEPAD gets the automatic mapping.
 SdlControllerView SdlGameControllerView(const EvdevIdentity& identity, const EvdevCapabilities& caps,
                                         std::optional<std::string_view> configHint);
 

@@ -1,15 +1,15 @@
 #include "testbed.h"
 
-#include "packet_node.h"
-
 #include <poll.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <umockdev.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+
+#include "packet_node.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ void Add(UMockdevTestbed* testbed, const std::string& description) {
 
 std::string HidrawDescription(const std::string& hidSyspath, int number) {
     const std::string name = "hidraw" + std::to_string(number);
-    return "P: " + hidSyspath.substr(4) + "/hidraw/" + name + "\nN: " + name + "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" +
-           name + "\nA: dev=241:" + std::to_string(number) + "\n";
+    return "P: " + hidSyspath.substr(4) + "/hidraw/" + name + "\nN: " + name +
+           "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + name + "\nA: dev=241:" + std::to_string(number) + "\n";
 }
 
 // A test may run tarvik-rc as another user; it must reach the sockets that answer on the nodes.
@@ -59,6 +59,7 @@ Testbed::Testbed() : testbed_(umockdev_testbed_new()), root_(RootDir(testbed_)) 
 }
 
 Testbed::~Testbed() {
+    games_.clear();
     nodes_.clear();
     g_object_unref(testbed_);
 }
@@ -75,8 +76,8 @@ std::string Testbed::AddHidraw(const Device& device) {
     char hidId[32];
     std::snprintf(hidId, sizeof hidId, "0003:000007C0:%08X", device.productId);
     const std::string hid = HidSyspath(device.number);
-    Add(testbed_, "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n\n" +
-                      "P: " + hid.substr(4) + "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
+    Add(testbed_, "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n\n" + "P: " + hid.substr(4) +
+                      "\nE: SUBSYSTEM=hid\nE: HID_ID=" + hidId + "\nE: HID_UNIQ=" + device.serial +
                       "\nH: report_descriptor=" + HexWithoutBlanks(device.descriptorHex) + "\n\n" +
                       HidrawDescription(hid, device.number));
     nodes_.erase(device.number);
@@ -101,6 +102,57 @@ void Testbed::Uevent(const std::string& syspath, const char* action) {
     umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
 }
 
+std::string Testbed::InputSyspath(int number) { return HidSyspath(number) + "/input/input" + std::to_string(number); }
+
+GameNodes& Testbed::AddInputDevice(int number, const GameNodes::Options& options) {
+    const std::string input = InputSyspath(number).substr(4);
+    const std::string n = std::to_string(number);
+    const std::string ids =
+        "E: ID_INPUT=1\nE: ID_INPUT_JOYSTICK=1\nE: ID_BUS=usb\nE: ID_VENDOR_ID=07c0\nE: ID_MODEL_ID=1110\n"
+        "E: ID_REVISION=0111\n";
+    // The sysfs capability bitmaps, highest word first, as the kernel prints them.
+    auto bits = [](const std::vector<int>& codes) {
+        std::vector<unsigned long> words(1, 0);
+        for (const int c : codes) {
+            if (words.size() <= static_cast<std::size_t>(c) / 64) words.resize(static_cast<std::size_t>(c) / 64 + 1);
+            words[static_cast<std::size_t>(c) / 64] |= 1UL << (c % 64);
+        }
+        std::string text;
+        char word[24];
+        for (auto w = words.rbegin(); w != words.rend(); ++w) {
+            std::snprintf(word, sizeof word, text.empty() ? "%lx" : " %lx", *w);
+            text += word;
+        }
+        return text;
+    };
+    const std::vector<int> buttons = GameNodes::ButtonCodes(options.buttons);
+    Add(testbed_, "P: " + input + "\nE: SUBSYSTEM=input\nE: NAME=\"" + options.name +
+                      "\"\nE: PRODUCT=3/7c0/1110/111\n" + ids + "A: name=" + options.name +
+                      "\nA: id/bustype=0003\nA: id/vendor=07c0\nA: id/product=1110\nA: id/version=0111\n"
+                      "A: capabilities/ev=b\nA: capabilities/key=" +
+                      bits(buttons) + "\nA: capabilities/abs=" + bits(options.absCodes) + "\n\n" + "P: " + input +
+                      "/event" + n + "\nN: input/event" + n + "\nE: SUBSYSTEM=input\nE: DEVNAME=" + EventNode(number) +
+                      "\n" + ids + "A: dev=13:" + std::to_string(64 + number) + "\n\n" + "P: " + input + "/js" + n +
+                      "\nN: input/js" + n + "\nE: SUBSYSTEM=input\nE: DEVNAME=" + JsNode(number) + "\n" + ids +
+                      "A: dev=13:" + n + "\n");
+    games_.erase(number);
+    auto game = std::make_unique<GameNodes>(testbed_, EventNode(number), JsNode(number), options);
+    ::chmod((root_ + EventNode(number)).c_str(), 0666);
+    ::chmod((root_ + JsNode(number)).c_str(), 0666);
+    OpenToAll(root_ + "/ioctl");
+    return *games_.emplace(number, std::move(game)).first->second;
+}
+
+void Testbed::RemoveInputDevice(int number) {
+    const std::string input = InputSyspath(number);
+    const std::string n = std::to_string(number);
+    for (const std::string& node : {input + "/event" + n, input + "/js" + n, input}) Uevent(node, "remove");
+    if (const auto game = games_.find(number); game != games_.end()) game->second->Unplug();
+    for (const std::string& node : {input + "/event" + n, input + "/js" + n, input}) {
+        umockdev_testbed_remove_device(testbed_, node.c_str());
+    }
+}
+
 int Testbed::NodeFd(int number) { return nodes_.at(number)->TestFd(); }
 
 void Testbed::RedirectNode(int number, const char* target) {
@@ -108,6 +160,22 @@ void Testbed::RedirectNode(int number, const char* target) {
     const std::filesystem::path node = root_ + "/dev/hidraw" + std::to_string(number);
     std::filesystem::remove(node);
     std::filesystem::create_symlink(target, node);
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}
+
+UserWithoutWriteAccess::UserWithoutWriteAccess() {
+    if (::geteuid() != 0) return;
+    if (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0) throw std::runtime_error("cannot act as nobody");
+    switched_ = true;
+}
+
+UserWithoutWriteAccess::~UserWithoutWriteAccess() {
+    if (!switched_) return;
+    [[maybe_unused]] const int user = ::seteuid(0);
+    [[maybe_unused]] const int group = ::setegid(0);
 }
 
 std::string ReadArrived(int fd, std::size_t count) {
