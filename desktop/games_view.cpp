@@ -70,6 +70,9 @@ GamesView::GamesView(AdapterSession* session, QWidget* parent) : QDialog(parent)
         }
     }
     column->addLayout(grid);
+    legend_ = new QLabel(tr("Schraffiert: die HID-Werte, die ein js-Leser als Mitte liest"), this);
+    legend_->setObjectName(QStringLiteral("DeadBandLegend"));
+    column->addWidget(legend_);
     sdl_ = new QLabel(this);
     sdl_->setObjectName(QStringLiteral("SdlLine"));
     sdl_->setWordWrap(true);
@@ -297,6 +300,7 @@ void GamesView::ShowNames() {
 void GamesView::ShowBars() {
     const std::optional<core::ChannelState>& channels = session_->LastChannels();
     int sdlIndex = 0;  // SDL numbers the axes the node has, in the order of their codes
+    bool anyBand = false;
     for (const core::GameAxis code : core::kGameAxes) {
         const std::size_t i = Index(code);
         const tarvik::AxisReading& axis = reading_.axes[i];
@@ -331,6 +335,7 @@ void GamesView::ShowBars() {
             band = LayerBar::Band{centre - axis.info.flat, centre + axis.info.flat};
         }
         hid->SetDeadBand(band);
+        if (band) anyBand = true;
 
         const int sdlAxis = sdlIndex;
         if (axis.state != tarvik::AxisReading::State::Absent) ++sdlIndex;
@@ -349,6 +354,7 @@ void GamesView::ShowBars() {
         }
         sdl->SetPrefix(element ? QString::fromStdString(*element) : QString());
     }
+    legend_->setVisible(anyBand);
 }
 
 LayerBar* GamesView::Bar(core::GameAxis axis, Layer layer) const {

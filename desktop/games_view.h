@@ -91,6 +91,7 @@ private:
     std::vector<core::GameWarning> warnings_;
     std::array<Row, 5> rows_;
     QLabel* nodes_ = nullptr;
+    QLabel* legend_ = nullptr;
     QLabel* sdl_ = nullptr;
     QLabel* outcome_ = nullptr;
     QWidget* warningBox_ = nullptr;

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 LayerBar::LayerBar(QWidget* parent) : QProgressBar(parent) {
-    setTextVisible(true);
+    // The number is drawn here, at the end, clear of a dead band hatched in the middle.
+    setTextVisible(false);
     ShowNothing();
 }
 
@@ -44,18 +45,27 @@ QSize LayerBar::sizeHint() const { return {120, QProgressBar::sizeHint().height(
 
 void LayerBar::paintEvent(QPaintEvent* event) {
     QProgressBar::paintEvent(event);
-    if (!band_ || maximum() <= minimum()) return;
-    const double span = maximum() - minimum();
+    QPainter painter(this);
+    const double span = std::max(maximum() - minimum(), 1);
     const auto x = [&](int value) {
         return static_cast<int>(std::clamp((value - minimum()) / span, 0.0, 1.0) * (width() - 1));
     };
-    const int left = x(band_->low);
-    const int right = std::max(x(band_->high), left + 1);
-    QPainter painter(this);
-    QColor ink = palette().color(QPalette::WindowText);
-    ink.setAlpha(150);
-    painter.fillRect(QRect(left, 1, right - left + 1, height() - 2), QBrush(ink, Qt::BDiagPattern));
-    painter.setPen(ink);
-    painter.drawLine(left, 0, left, height() - 1);
-    painter.drawLine(right, 0, right, height() - 1);
+    if (band_) {
+        const int left = x(band_->low);
+        const int right = std::max(x(band_->high), left + 1);
+        QColor ink = palette().color(QPalette::WindowText);
+        ink.setAlpha(150);
+        painter.fillRect(QRect(left, 1, right - left + 1, height() - 2), QBrush(ink, Qt::BDiagPattern));
+        painter.setPen(ink);
+        painter.drawLine(left, 0, left, height() - 1);
+        painter.drawLine(right, 0, right, height() - 1);
+    }
+    const QString number = text();
+    if (number.isEmpty()) return;
+    const QRect room = rect().adjusted(4, 0, -6, 0);
+    const int textLeft = room.right() - fontMetrics().horizontalAdvance(number);
+    // Over the filled part in the colour for text on it.
+    const bool onFill = x(value()) > textLeft;
+    painter.setPen(palette().color(onFill ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, number);
 }

@@ -91,6 +91,10 @@
         <translation>What games see</translation>
     </message>
     <message>
+        <source>Schraffiert: die HID-Werte, die ein js-Leser als Mitte liest</source>
+        <translation>Hatched: the HID values that a js reader reads as the centre</translation>
+    </message>
+    <message>
         <source>Hinweise</source>
         <translation>Warnings</translation>
     </message>
