@@ -37,7 +37,7 @@ constexpr AdapterReading kPairFirstAxis{core::SwapOrder::PairThenSingles, core::
 // Invert x, buttons from channel 7: 00 01 07, sent when the window takes the adapter; the profile Default in use.
 const std::string kSavedBefore =
     "# tarvik-rc configuration\ninvert = x\nswap =\nbuttons-from = 7\nsend-on-plug = yes\nadapter-reading =\n"
-    "stick-mode = 2\ntarget =\nprofile = Default\n";
+    "stick-mode = 2\ntarget =\nkernel-filter = off\ngame-controller = sticks\nprofile = Default\n";
 
 void SaveBefore(const ScratchConfigHome& home) {
     std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
