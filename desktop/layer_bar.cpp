@@ -62,10 +62,13 @@ void LayerBar::paintEvent(QPaintEvent* event) {
     }
     const QString number = text();
     if (number.isEmpty()) return;
+    // Over the filled part in the colour for text on it, over the rest in the colour for text.
     const QRect room = rect().adjusted(4, 0, -6, 0);
-    const int textLeft = room.right() - fontMetrics().horizontalAdvance(number);
-    // Over the filled part in the colour for text on it.
-    const bool onFill = x(value()) > textLeft;
-    painter.setPen(palette().color(onFill ? QPalette::HighlightedText : QPalette::Text));
+    const int fill = x(value());
+    painter.setClipRect(QRect(0, 0, fill, height()));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, number);
+    painter.setClipRect(QRect(fill, 0, width() - fill, height()));
+    painter.setPen(palette().color(QPalette::Text));
     painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, number);
 }
