@@ -157,7 +157,10 @@ private slots:
     void TheFixTakesTheFiltersOffAndKeepsThemOffInTheProfile() {
         const ScratchConfigHome home;
         const PlainGameEnvironment plain;
-        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), Saved(core::KernelFilter::Keep)), std::string());
+        // A setup has run: the axes are named by the functions it put on them too.
+        core::SavedConfig kept = Saved(core::KernelFilter::Keep);
+        kept.target = core::SetupTarget::Rc;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), kept), std::string());
         Testbed bed;
         bed.AddHidraw({0, kAdapterDescriptor});
         GameNodes& game = bed.AddInputDevice(0);
@@ -167,6 +170,9 @@ private slots:
         QVERIFY(FiltersOn(game));
         GamesView* view = OpenView(window);
         QVERIFY(view);
+        QCOMPARE(view->AxisName(GameAxis::Z)->text(), QStringLiteral("Z · Throttle"));
+        QCOMPARE(view->AxisName(GameAxis::Ry)->text(), QStringLiteral("Ry"));
+        QCOMPARE(view->Bar(GameAxis::X, Layer::Js)->accessibleName(), QStringLiteral("X · Roll js"));
         Move(bed, 0, 531, 511);
         QTRY_COMPARE(view->Bar(GameAxis::X, Layer::Hid)->Shown(), std::optional<int>(531));
         QCOMPARE(view->Bar(GameAxis::X, Layer::Js)->Shown(), std::optional<int>(0));
