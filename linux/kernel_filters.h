@@ -29,7 +29,9 @@ struct FiltersOff {
 // flat = 0 for each of the five axes, min, max and value unchanged (EVIOCSABS), for every reader until the
 // unplug; on the js node the correction without a dead band over each axis's whole range (JSIOCSCORR, type 1),
 // since joydev computed its own from the absinfo at the plug and never looks again. The js correction needs
-// the ranges from the event node.
+// the ranges from the event node, read-only where the user may not write it; without them (no event node, or
+// none readable) the js node's outcome is Failed with ENODATA. An axis of the js node that is not one of the
+// five keeps its correction.
 FiltersOff TakeFiltersOff(const InputNodes& nodes);
 FiltersOff TakeFiltersOff(udev* context, const std::string& hidrawSyspath);
 

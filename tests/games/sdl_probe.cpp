@@ -55,17 +55,25 @@ void PrintAxes(const std::vector<Opened>& opened) {
     }
 }
 
-void PrintEvent(const SDL_Event& e) {
+// Events name a joystick by its instance ID; the lines name it by its index, as the list does.
+int IndexOf(const std::vector<Opened>& opened, SDL_JoystickID instance) {
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        if (opened[i].joystick && SDL_JoystickInstanceID(opened[i].joystick) == instance) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PrintEvent(const std::vector<Opened>& opened, const SDL_Event& e) {
     switch (e.type) {
         case SDL_JOYAXISMOTION:
-            std::printf("joy %d axis %d %d\n", e.jaxis.which, e.jaxis.axis, e.jaxis.value);
+            std::printf("joy %d axis %d %d\n", IndexOf(opened, e.jaxis.which), e.jaxis.axis, e.jaxis.value);
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            std::printf("joy %d button %d %d\n", e.jbutton.which, e.jbutton.button, e.jbutton.state);
+            std::printf("joy %d button %d %d\n", IndexOf(opened, e.jbutton.which), e.jbutton.button, e.jbutton.state);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            std::printf("controller %d %s %d\n", e.caxis.which,
+            std::printf("controller %d %s %d\n", IndexOf(opened, e.caxis.which),
                         SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)),
                         e.caxis.value);
             break;
@@ -118,7 +126,7 @@ int main(int argc, char** argv) {
     std::string input;
     while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) PrintEvent(e);
+        while (SDL_PollEvent(&e)) PrintEvent(opened, e);
         pollfd in{STDIN_FILENO, POLLIN, 0};
         if (::poll(&in, 1, 5) == 1) {
             char chunk[64];
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
             input.append(chunk, static_cast<std::size_t>(got));
             for (std::size_t line; (line = input.find('\n')) != std::string::npos; input.erase(0, line + 1)) {
                 if (input.compare(0, line, "axes") != 0) continue;
-                while (SDL_PollEvent(&e)) PrintEvent(e);
+                while (SDL_PollEvent(&e)) PrintEvent(opened, e);
                 PrintAxes(opened);
             }
         }

@@ -292,6 +292,13 @@ void GameNodes::Press(std::size_t button, bool down) {
     Deliver(js_, JsEvent(JS_EVENT_BUTTON, static_cast<std::uint8_t>(button), down ? 1 : 0));
 }
 
+void GameNodes::SetCorrection(std::size_t jsAxis, const core::JsCorrection& correction) {
+    const std::lock_guard lock(mutex_);
+    if (jsAxis >= corr_.size()) return;
+    corr_[jsAxis] = {.coef = correction.coef, .prec = correction.prec, .type = correction.type};
+    jsAbs_[jsAxis] = Corrected(corr_[jsAxis], abs_[options_.absCodes[jsAxis]].value);
+}
+
 core::AbsInfo GameNodes::Abs(int absCode) const {
     const std::lock_guard lock(mutex_);
     const auto axis = abs_.find(absCode);

@@ -29,6 +29,9 @@ typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 //   JSIOCSCORR changes it; every value a js reader gets has gone through it (joydev_correct), and only changes
 //   reach it; each open first reads the JS_EVENT_INIT burst of every button and axis; JSIOCGCORR and JSIOCSCORR
 //   copy one js_corr per axis whatever size the request encodes.
+// umockdev tells of an open only after the open has returned; the fake knows the reader once its first ioctl
+// or read has been answered, as SDL's and the device layer's are right after the open. An event sent before
+// that is lost where the kernel would keep it.
 // The kernel's arithmetic is written out here again, apart from core/, so that the tests check core/ against
 // a model and not against itself.
 //
@@ -59,6 +62,9 @@ public:
     void Move(int absCode, std::int32_t raw);
     // Presses or releases a button (by its index among ButtonCodes).
     void Press(std::size_t button, bool down);
+    // Another program sets a js axis's correction, as jscal does with JSIOCSCORR; type 0 leaves the node
+    // without one.
+    void SetCorrection(std::size_t jsAxis, const core::JsCorrection& correction);
     // What the kernel holds now.
     core::AbsInfo Abs(int absCode) const;
     core::JsCorrection Correction(std::size_t jsAxis) const;

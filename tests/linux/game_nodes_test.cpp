@@ -175,6 +175,32 @@ TEST(GameNodes, JsNodeGivesJoydevsCorrectionWithTheDeadBandFromThePlug) {
         EXPECT_TRUE(core::HasDeadBand(c));
     }
     EXPECT_EQ(tarvik::ReadJsNode("/dev/input/js7").error, ENOENT);
+
+    // A node another tool left without a correction says so.
+    for (std::size_t axis = 0; axis < 5; ++axis) bed.testbed.Game(0).SetCorrection(axis, core::JsCorrection{});
+    for (const core::JsCorrection& c : tarvik::ReadJsNode(bed.Nodes().joystick).correction) {
+        EXPECT_EQ(c.type, core::JsCorrection::kNone);
+        EXPECT_FALSE(core::HasDeadBand(c));
+    }
+}
+
+// A face waits on the node's descriptor (QSocketNotifier, poll) and reads only when it is readable.
+TEST(GameNodes, BecomeReadableOnlyWhileAChangeIsPending) {
+    Bed bed;
+    const tarvik::InputNodes nodes = bed.Nodes();
+    const tarvik::UniqueFd event(::open(nodes.event.c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(event);
+    ASSERT_EQ(tarvik::ReadEventNode(event.Get()).error, 0);
+    pollfd readable{event.Get(), POLLIN, 0};
+    EXPECT_EQ(::poll(&readable, 1, 0), 0);
+    bed.testbed.Game(0).Move(0, 600);
+    ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+    const tarvik::AbsChanges changes = tarvik::ReadAbsChanges(event.Get());
+    ASSERT_EQ(changes.changes.size(), 1u);
+    EXPECT_EQ(changes.changes[0].value, 600);
+    EXPECT_EQ(::poll(&readable, 1, 0), 0);
+    bed.testbed.Game(0).Move(0, 600);  // no change: no event
+    EXPECT_EQ(::poll(&readable, 1, 0), 0);
 }
 
 // 2% of the travel off centre: inside joydev's dead band (flat 63 of 511) and past the input core's fuzz.
@@ -186,6 +212,7 @@ TEST(FiltersOff, LeaveRangeAndValueAndTakeTheDeadBandAndSmoothingOffForLaterRead
     const tarvik::UniqueFd js(::open(nodes.joystick.c_str(), O_RDONLY | O_NONBLOCK));
     const tarvik::UniqueFd event(::open(nodes.event.c_str(), O_RDONLY | O_NONBLOCK));
     ASSERT_TRUE(js && event);
+    ASSERT_EQ(tarvik::ReadEventNode(event.Get()).error, 0);
     const tarvik::JsEvents init = Collect(tarvik::ReadJsEvents, js.Get(), 13);
     ASSERT_EQ(init.events.size(), 13u) << "8 buttons and 5 axes at the open";
     EXPECT_EQ(init.events.back().type, tarvik::JsEvent::kAxis | tarvik::JsEvent::kInit);
@@ -309,8 +336,10 @@ TEST(AdapterMonitor, TellsWhenTheAdaptersGameNodesAppearAfterItsHidrawNode) {
     tarvik::UniqueUdev udev(udev_new());
     tarvik::AdapterMonitor monitor(udev.get());
     ASSERT_TRUE(monitor.Valid());
+    // Another device's input device comes first and is passed by.
+    testbed.AddHidraw({2, kAdapterDescriptor, 0x2000});
+    testbed.AddInputDevice(2);
     const std::string hidraw = testbed.AddHidraw({0, kAdapterDescriptor});
-    testbed.AddHidraw({1, "05 01 09 04 A1 01 26 FF"});
     testbed.AddInputDevice(0);
     std::vector<tarvik::AdapterEvent> events;
     pollfd readable{monitor.Fd(), POLLIN, 0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adapter_descriptors.h"
+#include "core/joydev_correction.h"
 #include "core/sdl_game_controller.h"
 #include "core/sdl_joystick.h"
 #include "linux/event_node.h"
@@ -43,13 +44,23 @@ public:
     Stick(GameNodes& game, ProbeProcess& probe) : game_(game), probe_(probe) {}
     std::vector<int> MoveAndRead(int code, std::int32_t raw) {
         game_.Move(code, raw);
-        const core::AbsInfo ry = game_.Abs(kRy);
-        game_.Move(kRy, ry.value - ry.minimum > ry.maximum - ry.value ? ry.minimum : ry.maximum);
-        EXPECT_NE(probe_.LineStarting("joy 0 axis 4 "), "<no line>") << "SDL reported no marker";
+        EXPECT_TRUE(Marker(std::chrono::seconds(5))) << "SDL reported no marker";
         return probe_.Axes();
+    }
+    // SDL's classic mode passes over the first values of each axis on a js node; this moves the marker until
+    // SDL reports it.
+    void UntilReported() {
+        for (int tries = 0; tries < 5 && !Marker(std::chrono::milliseconds(300)); ++tries) {
+        }
     }
 
 private:
+    bool Marker(std::chrono::milliseconds wait) {
+        const core::AbsInfo ry = game_.Abs(kRy);
+        game_.Move(kRy, ry.value - ry.minimum > ry.maximum - ry.value ? ry.minimum : ry.maximum);
+        return probe_.LineStarting("joy 0 axis 4 ", wait) != "<no line>";
+    }
+
     GameNodes& game_;
     ProbeProcess& probe_;
 };
@@ -170,6 +181,36 @@ TEST(SdlGame, TakesAMappingFromItsConfigurationAsTheCoreSays) {
             EXPECT_EQ(seen.at(2), "mapping 0 " + view.mapping);
         }
     }
+}
+
+// SDL's classic mode reads the js node, as older native games do: it gets what joydev's correction makes of a
+// value. The correction joydev took at the plug holds a stick 2% off centre at 0; the one without a dead band
+// hands it on.
+TEST(SdlGame, AJsReaderSeesTheDeadBandBeforeTheFiltersComeOffAndNoneAfter) {
+    Bed bed;
+    ProbeProcess::Environment classic = Hints(false);
+    classic["SDL_LINUX_JOYSTICK_CLASSIC"] = "1";
+    const core::JsCorrection atPlug = core::JoydevConnectCorrection(bed.Game().Abs(kX));
+    {
+        ProbeProcess probe({SDL_PROBE_BINARY}, classic);
+        const std::vector<std::string> lines = UntilReady(probe);
+        ASSERT_EQ(lines.back(), "READY");
+        EXPECT_NE(lines.at(1).find("path=/dev/input/js0|"), std::string::npos) << lines.at(1);
+        Stick stick(bed.Game(), probe);
+        bed.Game().Move(kX, 700);
+        stick.UntilReported();
+        EXPECT_EQ(stick.MoveAndRead(kX, 600)[0], core::JoydevCorrect(atPlug, 600));
+        EXPECT_EQ(stick.MoveAndRead(kX, kSlightlyOff)[0], 0);
+    }
+    ASSERT_EQ(tarvik::TakeFiltersOff(bed.udev.get(), bed.hidraw).joystick.kind, tarvik::FilterOutcome::Kind::Done);
+    ProbeProcess probe({SDL_PROBE_BINARY}, classic);
+    ASSERT_EQ(UntilReady(probe).back(), "READY");
+    Stick stick(bed.Game(), probe);
+    bed.Game().Move(kX, 700);
+    stick.UntilReported();
+    const int value = stick.MoveAndRead(kX, kSlightlyOff)[0];
+    EXPECT_NE(value, 0);
+    EXPECT_EQ(value, core::JoydevCorrect(core::CorrectionWithoutDeadBand(0, 1023), kSlightlyOff));
 }
 
 }  // namespace
