@@ -25,11 +25,14 @@ void FilterRelease::Apply() {
     const tarvik::FiltersOff outcome = tarvik::TakeFiltersOff(context_, adapter_);
     emit tookOff(outcome);
     QStringList lines;
-    for (const tarvik::FilterOutcome& node : {outcome.event, outcome.joystick}) {
+    const auto say = [&](const tarvik::FilterOutcome& node) {
         const QString line = FilterOutcomeLine(node);
-        if (line.isEmpty() || said_.contains(line)) continue;
+        if (line.isEmpty() || said_.contains(line)) return;
         said_.insert(line);
         lines << line;
-    }
+    };
+    say(outcome.event);
+    // The js node waits for the event node's ranges; at a plug that one may still come.
+    if (outcome.event.kind != tarvik::FilterOutcome::Kind::NoNode) say(outcome.joystick);
     if (!lines.isEmpty()) emit stayed(lines.join(QLatin1Char('\n')));
 }

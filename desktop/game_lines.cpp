@@ -1,6 +1,7 @@
 #include "desktop/game_lines.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 
 #include "desktop/error_lines.h"
 
@@ -74,6 +75,13 @@ QString FilterOutcomeLine(const tarvik::FilterOutcome& outcome) {
                        "von systemd gibt dem Benutzer am Sitz die event- und js-Knoten eines Joysticks")
                 .arg(node);
         case tarvik::FilterOutcome::Kind::Failed:
+            // joydev's correction is made over the ranges that the event node gives.
+            if (outcome.error == ENODATA) {
+                return Translated(
+                           "Die Totzone bleibt auf %1: ohne lesbaren event-Knoten sind die Bereiche der "
+                           "Achsen nicht bekannt")
+                    .arg(node);
+            }
             return Translated("Totzone und Glättung bleiben auf %1: %2").arg(node, SystemErrorText(outcome.error));
     }
     return {};

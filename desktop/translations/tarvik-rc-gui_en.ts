@@ -174,6 +174,10 @@
         <translation>The dead band and smoothing stay on %1: no write access. systemd's rule 70-uaccess.rules gives the seat's user the event and js nodes of a joystick</translation>
     </message>
     <message>
+        <source>Die Totzone bleibt auf %1: ohne lesbaren event-Knoten sind die Bereiche der Achsen nicht bekannt</source>
+        <translation>The dead band stays on %1: without a readable event node the axes' ranges are not known</translation>
+    </message>
+    <message>
         <source>Totzone und Glättung bleiben auf %1: %2</source>
         <translation>The dead band and smoothing stay on %1: %2</translation>
     </message>
