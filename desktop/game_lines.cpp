@@ -49,6 +49,15 @@ QString GameFixCaption(core::GameWarning warning) {
     return {};
 }
 
+QString NoCorrectionLine(const QString& axes) {
+    return Translated(
+               "Der js-Knoten hat für %1 keine Korrektur: ein js-Leser bekommt die rohen HID-Werte statt "
+               "−32767..32767")
+        .arg(axes);
+}
+
+QString NoCorrectionFixCaption() { return Translated("Korrektur setzen"); }
+
 QString StickFunctionName(core::StickFunction function) {
     switch (function) {
         case core::StickFunction::Roll:

@@ -13,6 +13,10 @@ QString GameWarningLine(core::GameWarning warning);
 // The caption of the button that fixes it; empty where the fix is not the window's to make.
 QString GameFixCaption(core::GameWarning warning);
 
+// For js axes (named, comma-separated) that have no correction, and its fix.
+QString NoCorrectionLine(const QString& axes);
+QString NoCorrectionFixCaption();
+
 // "Rollen", "Gas", ...: the function the setup found on an axis.
 QString StickFunctionName(core::StickFunction function);
 

@@ -260,26 +260,43 @@ void GamesView::ShowWarnings() {
         delete item;
     }
     for (const core::GameWarning warning : warnings_) {
-        const QString id = QString::fromLatin1(core::GameWarningId(warning).data());
-        auto* line = new QWidget(warningBox_);
-        line->setObjectName(id);
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(GameWarningLine(warning), line);
-        text->setObjectName(id + QStringLiteral("-line"));
-        text->setWordWrap(true);
-        text->setAccessibleName(text->text());
-        row->addWidget(text, 1);
-        if (const QString fix = GameFixCaption(warning); !fix.isEmpty()) {
-            auto* button = new QPushButton(fix, line);
-            button->setObjectName(id + QStringLiteral("-fix"));
-            button->setAccessibleName(fix);
-            connect(button, &QPushButton::clicked, this, &GamesView::filtersOffRequested);
-            row->addWidget(button, 0, Qt::AlignTop);
-        }
-        warningLines_->addWidget(line);
+        AddLine(QString::fromLatin1(core::GameWarningId(warning).data()), GameWarningLine(warning),
+                GameFixCaption(warning));
     }
-    warningBox_->setVisible(!warnings_.empty());
+    // A tool such as jscal may have left axes without a correction: a js reader then gets the raw values.
+    QStringList raw;
+    for (std::size_t j = 0; facts.correction && j < facts.correction->size(); ++j) {
+        const int code = j < js_.axisMap.size() ? js_.axisMap[j] : static_cast<int>(j);
+        if (code < static_cast<int>(core::kGameAxes.size()) &&
+            (*facts.correction)[j].type == core::JsCorrection::kNone) {
+            raw << QString::fromLatin1(core::GameAxisName(core::kGameAxes[code]).data());
+        }
+    }
+    if (held && !raw.isEmpty()) {
+        AddLine(QStringLiteral("no-correction"), NoCorrectionLine(raw.join(QStringLiteral(", "))),
+                NoCorrectionFixCaption());
+    }
+    warningBox_->setVisible(!warningLines_->isEmpty());
+}
+
+void GamesView::AddLine(const QString& id, const QString& words, const QString& fix) {
+    auto* line = new QWidget(warningBox_);
+    line->setObjectName(id);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(words, line);
+    text->setObjectName(id + QStringLiteral("-line"));
+    text->setWordWrap(true);
+    text->setAccessibleName(words);
+    row->addWidget(text, 1);
+    if (!fix.isEmpty()) {
+        auto* button = new QPushButton(fix, line);
+        button->setObjectName(id + QStringLiteral("-fix"));
+        button->setAccessibleName(fix);
+        connect(button, &QPushButton::clicked, this, &GamesView::filtersOffRequested);
+        row->addWidget(button, 0, Qt::AlignTop);
+    }
+    warningLines_->addWidget(line);
 }
 
 void GamesView::ShowNames() {
@@ -364,11 +381,17 @@ LayerBar* GamesView::Bar(core::GameAxis axis, Layer layer) const {
 QLabel* GamesView::AxisName(core::GameAxis axis) const { return rows_[Index(axis)].name; }
 
 QLabel* GamesView::WarningLine(core::GameWarning warning) const {
-    return warningBox_->findChild<QLabel*>(QString::fromLatin1(core::GameWarningId(warning).data()) +
-                                           QStringLiteral("-line"));
+    return WarningLine(QString::fromLatin1(core::GameWarningId(warning).data()));
 }
 
 QPushButton* GamesView::FixButton(core::GameWarning warning) const {
-    return warningBox_->findChild<QPushButton*>(QString::fromLatin1(core::GameWarningId(warning).data()) +
-                                                QStringLiteral("-fix"));
+    return FixButton(QString::fromLatin1(core::GameWarningId(warning).data()));
+}
+
+QLabel* GamesView::WarningLine(const QString& id) const {
+    return warningBox_->findChild<QLabel*>(id + QStringLiteral("-line"));
+}
+
+QPushButton* GamesView::FixButton(const QString& id) const {
+    return warningBox_->findChild<QPushButton*>(id + QStringLiteral("-fix"));
 }

@@ -51,6 +51,9 @@ public:
     QLabel* WarningLine(core::GameWarning warning) const;
     // Null when the warning is not shown or its fix is not the window's to make.
     QPushButton* FixButton(core::GameWarning warning) const;
+    // The same by the line's id: a warning's, or "no-correction" for js axes left without a correction.
+    QLabel* WarningLine(const QString& id) const;
+    QPushButton* FixButton(const QString& id) const;
     // Whether the event node is open: only while shown.
     bool ReadsEventNode() const { return static_cast<bool>(event_); }
 
@@ -73,6 +76,7 @@ private:
     void OnReadable();
     void ShowFacts();
     void ShowWarnings();
+    void AddLine(const QString& id, const QString& words, const QString& fix);
     void ShowBars();
     void ShowNames();
 

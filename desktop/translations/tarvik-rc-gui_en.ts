@@ -146,6 +146,14 @@
         <translation>The adapter has no input device (/dev/input/event*): games do not see it. Fix: re-plug the adapter</translation>
     </message>
     <message>
+        <source>Der js-Knoten hat für %1 keine Korrektur: ein js-Leser bekommt die rohen HID-Werte statt −32767..32767</source>
+        <translation>The js node has no correction for %1: a js reader gets the raw HID values instead of −32767..32767</translation>
+    </message>
+    <message>
+        <source>Korrektur setzen</source>
+        <translation>Set a correction</translation>
+    </message>
+    <message>
         <source>Totzone entfernen</source>
         <translation>Remove dead band</translation>
     </message>

@@ -189,6 +189,27 @@ private slots:
         QTRY_VERIFY(view->Bar(GameAxis::X, Layer::Js)->Shown().value_or(0) > 1000);
     }
 
+    // A tool such as jscal left an axis without a correction: a js reader gets raw values, and the fix sets one.
+    void AJsAxisLeftWithoutACorrectionIsSaidAndTheFixSetsOne() {
+        const ScratchConfigHome home;
+        const PlainGameEnvironment plain;
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        GameNodes& game = bed.AddInputDevice(0);
+        game.SetCorrection(1, core::JsCorrection{});
+        MainWindow window;
+        window.show();
+        GamesView* view = OpenView(window);
+        QVERIFY(view);
+        QCOMPARE(view->WarningLine(QStringLiteral("no-correction"))->text(),
+                 QStringLiteral("The js node has no correction for Y: a js reader gets the raw HID values instead of "
+                                "−32767..32767"));
+        QCOMPARE(view->Bar(GameAxis::Y, Layer::Js)->Shown(), std::optional<int>(511));
+        QTest::mouseClick(view->FixButton(QStringLiteral("no-correction")), Qt::LeftButton);
+        QVERIFY(FiltersOff(game));
+        QTRY_VERIFY(!view->WarningLine(QStringLiteral("no-correction")));
+    }
+
     // The window sends on take and on plug; hid-input may make the input device before or after the hidraw node.
     void EachSendOnTakeAndOnPlugTakesTheFiltersOffUnlessKept() {
         const struct {
