@@ -27,7 +27,7 @@ AdapterSession::AdapterSession(QObject* parent)
       context_(udev_new()),
       monitor_(context_.get()),
       writer_(new ReportWriter(this)),
-      filters_(new FilterRelease(context_.get(), this)) {
+      filters_(new FilterRelease(writer_, this)) {
     connect(writer_, &ReportWriter::written, this, &AdapterSession::sent);
     connect(writer_, &ReportWriter::failed, this,
             [this](quint64 ticket, const QString& node, const tarvik::WriteOutcome& outcome) {

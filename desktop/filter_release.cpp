@@ -3,13 +3,16 @@
 #include <QStringList>
 
 #include "desktop/game_lines.h"
+#include "desktop/report_writer.h"
 
-FilterRelease::FilterRelease(udev* context, QObject* parent) : QObject(parent), context_(context) {}
+FilterRelease::FilterRelease(ReportWriter* writer, QObject* parent) : QObject(parent), writer_(writer) {
+    connect(writer_, &ReportWriter::filtersTaken, this, &FilterRelease::Taken);
+}
 
 void FilterRelease::TakeOff(const std::string& hidrawSyspath) {
     if (hidrawSyspath != adapter_) said_.clear();
     adapter_ = hidrawSyspath;
-    Apply();
+    writer_->TakeFiltersOff(adapter_);
 }
 
 void FilterRelease::Forget() {
@@ -18,11 +21,12 @@ void FilterRelease::Forget() {
 }
 
 void FilterRelease::NodeAdded(const std::string& hidrawSyspath) {
-    if (!adapter_.empty() && hidrawSyspath == adapter_) Apply();
+    if (!adapter_.empty() && hidrawSyspath == adapter_) writer_->TakeFiltersOff(adapter_);
 }
 
-void FilterRelease::Apply() {
-    const tarvik::FiltersOff outcome = tarvik::TakeFiltersOff(context_, adapter_);
+void FilterRelease::Taken(const QString& hidrawSyspath, const tarvik::FiltersOff& outcome) {
+    // One let go meanwhile is no longer followed.
+    if (hidrawSyspath.toStdString() != adapter_) return;
     emit tookOff(outcome);
     QStringList lines;
     const auto say = [&](const tarvik::FilterOutcome& node) {

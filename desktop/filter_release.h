@@ -1,7 +1,5 @@
 #pragma once
 
-#include <libudev.h>
-
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -12,11 +10,14 @@
 // Takes the kernel's dead band and smoothing off the held adapter's game nodes at each send, and again when one of
 // its input nodes appears later: at a plug hid-input may make them after the hidraw node, so the filters come off
 // whichever node comes last. Each node whose filters stay on is said once while the adapter is held.
+class ReportWriter;
+
 class FilterRelease : public QObject {
     Q_OBJECT
 
 public:
-    FilterRelease(udev* context, QObject* parent = nullptr);
+    // The filters come off on the writer's thread, in order with the reports.
+    FilterRelease(ReportWriter* writer, QObject* parent = nullptr);
 
     // The adapter by its hidraw syspath: its filters come off now, and from its nodes that appear from now on.
     void TakeOff(const std::string& hidrawSyspath);
@@ -31,9 +32,9 @@ signals:
     void stayed(const QString& lines);
 
 private:
-    void Apply();
+    void Taken(const QString& hidrawSyspath, const tarvik::FiltersOff& outcome);
 
-    udev* const context_;
+    ReportWriter* const writer_;
     std::string adapter_;  // the hidraw syspath of the adapter followed; empty for none
     QSet<QString> said_;   // the lines said for it
 };

@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/joydev_correction.h"
+#include "desktop/adapter_session.h"
+#include "desktop/filter_release.h"
 #include "desktop/layer_bar.h"
 #include "desktop/main_window.h"
 #include "desktop/translation.h"
@@ -178,7 +181,7 @@ private slots:
         QCOMPARE(view->Bar(GameAxis::X, Layer::Js)->Shown(), std::optional<int>(0));
 
         QTest::mouseClick(view->FixButton(GameWarning::DeadBand), Qt::LeftButton);
-        QVERIFY(FiltersOff(game));
+        QTRY_VERIFY(FiltersOff(game));
         QTRY_COMPARE(view->Warnings(), (std::vector<GameWarning>{GameWarning::ProtonSdl}));
         QVERIFY(!view->Bar(GameAxis::X, Layer::Hid)->DeadBand());
         QCOMPARE(tarvik::LoadConfig(home.ConfigFile()).config.kernelFilter, core::KernelFilter::Off);
@@ -206,7 +209,7 @@ private slots:
                                 "−32767..32767"));
         QCOMPARE(view->Bar(GameAxis::Y, Layer::Js)->Shown(), std::optional<int>(511));
         QTest::mouseClick(view->FixButton(QStringLiteral("no-correction")), Qt::LeftButton);
-        QVERIFY(FiltersOff(game));
+        QTRY_VERIFY(FiltersOff(game));
         QTRY_VERIFY(!view->WarningLine(QStringLiteral("no-correction")));
     }
 
@@ -232,7 +235,8 @@ private slots:
             MainWindow window;
             window.show();
             QCOMPARE(Written(bed, 0, 1), std::string("00 00 0C"));
-            QVERIFY2(c.off ? FiltersOff(first) : FiltersOn(first), c.name);
+            if (c.off) QTRY_VERIFY2(FiltersOff(first), c.name);
+            QVERIFY2(c.off || FiltersOn(first), c.name);
 
             // Plugged in: the first one goes, the second comes.
             bed.RemoveInputDevice(0);
@@ -263,32 +267,35 @@ private slots:
         GameNodes& game = bed.AddInputDevice(0);
         MainWindow window;  // nothing saved: nothing sent yet
         window.show();
+        QSignalSpy tries(window.findChild<AdapterSession*>()->Filters(), &FilterRelease::tookOff);
         // The adapter's own rule lets the user write the hidraw node; no rule gives it the game nodes.
         QCOMPARE(::chmod("/dev/hidraw0", 0666), 0);
         QCOMPARE(::chmod(Testbed::EventNode(0).c_str(), 0444), 0);
         QCOMPARE(::chmod(Testbed::JsNode(0).c_str(), 0444), 0);
+        const QString expected = QStringLiteral(
+            "The dead band and smoothing stay on %1: no write access. systemd's rule 70-uaccess.rules gives the "
+            "seat's user the event and js nodes of a joystick");
         {
             const UserWithoutWriteAccess user;
             Tick(window.OptionBox(2));
             QCOMPARE(Written(bed, 0, 1), std::string("00 04 0C"));
+            QTRY_COMPARE(window.StatusLine()->text(), expected.arg(QStringLiteral("/dev/input/event0")) +
+                                                          QLatin1Char('\n') +
+                                                          expected.arg(QStringLiteral("/dev/input/js0")));
         }
         QVERIFY(FiltersOn(game));
-        const QString expected = QStringLiteral(
-            "The dead band and smoothing stay on %1: no write access. systemd's rule 70-uaccess.rules gives the "
-            "seat's user the event and js nodes of a joystick");
-        QTRY_COMPARE(window.StatusLine()->text(), expected.arg(QStringLiteral("/dev/input/event0")) +
-                                                      QLatin1Char('\n') +
-                                                      expected.arg(QStringLiteral("/dev/input/js0")));
         // Said once while the adapter is held, not at every click.
         window.ShowStatus({});
         {
             const UserWithoutWriteAccess user;
             Tick(window.OptionBox(2));
             QCOMPARE(Written(bed, 0, 1), std::string("00 00 0C"));
+            QTRY_COMPARE(tries.count(), 2);
         }
         QTest::qWait(50);
         QVERIFY2(!window.StatusLine()->text().contains(QStringLiteral("70-uaccess")),
                  qPrintable(window.StatusLine()->text()));
+        QVERIFY(FiltersOn(game));
     }
 
     // The event node is open only while the view shows; hidden with the window into the tray, nothing is read.
