@@ -3,15 +3,16 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+
 #include <string>
 
 #include "linux/kernel_filters.h"
 
+class ReportWriter;
+
 // Takes the kernel's dead band and smoothing off the held adapter's game nodes at each send, and again when one of
 // its input nodes appears later: at a plug hid-input may make them after the hidraw node, so the filters come off
 // whichever node comes last. Each node whose filters stay on is said once while the adapter is held.
-class ReportWriter;
-
 class FilterRelease : public QObject {
     Q_OBJECT
 

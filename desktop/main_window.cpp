@@ -141,8 +141,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &AdapterSession::changed, this, &MainWindow::AdaptersChanged);
     connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
     connect(session_, &AdapterSession::sendFailed, this, &MainWindow::ShowStatus);
-    // After the line of the send that took them off, which would cover it.
-    connect(session_->Filters(), &FilterRelease::stayed, this, &MainWindow::ShowStatus, Qt::QueuedConnection);
+    connect(session_->Filters(), &FilterRelease::stayed, this, &MainWindow::ShowStatus);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
     connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
         ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
