@@ -276,7 +276,7 @@ void GamesView::ShowWarnings() {
         AddLine(QStringLiteral("no-correction"), NoCorrectionLine(raw.join(QStringLiteral(", "))),
                 NoCorrectionFixCaption());
     }
-    warningBox_->setVisible(!warningLines_->isEmpty());
+    warningBox_->setVisible(warningLines_->count() > 0);
 }
 
 void GamesView::AddLine(const QString& id, const QString& words, const QString& fix) {

@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(view->SdlLine()->text(), QStringLiteral("SDL: a joystick"));
         QCOMPARE(view->Warnings(),
                  (std::vector<GameWarning>{GameWarning::DeadBand, GameWarning::Smoothing, GameWarning::ProtonSdl}));
+        QTRY_VERIFY(view->FixButton(GameWarning::DeadBand)->isVisible());
+        QVERIFY(view->WarningLine(GameWarning::ProtonSdl)->isVisible());
         QCOMPARE(view->FixButton(GameWarning::DeadBand)->text(), QStringLiteral("Remove dead band"));
         QCOMPARE(view->FixButton(GameWarning::DeadBand)->accessibleName(), QStringLiteral("Remove dead band"));
         QCOMPARE(view->FixButton(GameWarning::Smoothing)->text(), QStringLiteral("Turn smoothing off"));
