@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "desktop/error_lines.h"
+#include "desktop/filter_release.h"
 #include "desktop/report_writer.h"
 #include "linux/hidraw_write.h"
 #include "linux/permission_fix.h"
@@ -22,7 +23,11 @@ bool Permitted(const std::string& node) {
 }  // namespace
 
 AdapterSession::AdapterSession(QObject* parent)
-    : QObject(parent), context_(udev_new()), monitor_(context_.get()), writer_(new ReportWriter(this)) {
+    : QObject(parent),
+      context_(udev_new()),
+      monitor_(context_.get()),
+      writer_(new ReportWriter(this)),
+      filters_(new FilterRelease(writer_, this)) {
     connect(writer_, &ReportWriter::written, this, &AdapterSession::sent);
     connect(writer_, &ReportWriter::failed, this,
             [this](quint64 ticket, const QString& node, const tarvik::WriteOutcome& outcome) {
@@ -70,6 +75,7 @@ void AdapterSession::StopReader() {
 
 void AdapterSession::Release() {
     StopReader();
+    filters_->Forget();
     taken_.reset();
     access_ = Access::None;
 }
@@ -165,6 +171,11 @@ void AdapterSession::OnMonitorEvent() {
             }
             return;
         case tarvik::AdapterEvent::Kind::InputNodeAdded:
+            if (taken_ && present_[*taken_].syspath == event.syspath) {
+                filters_->NodeAdded(event.syspath);
+                emit inputNodeAdded();
+            }
+            return;
         case tarvik::AdapterEvent::Kind::Other:
             return;
     }
@@ -178,7 +189,20 @@ QString AdapterSession::PermissionLine(const std::string& node) {
 
 quint64 AdapterSession::Send(const core::AdapterOptions& options) {
     if (access_ != Access::Held) return 0;
-    return writer_->Write(present_[*taken_].node, core::EncodeConfigReport(options));
+    const quint64 ticket = writer_->Write(present_[*taken_].node, core::EncodeConfigReport(options));
+    TakeFiltersOff();
+    return ticket;
+}
+
+void AdapterSession::SetKernelFilter(core::KernelFilter filter) {
+    kernelFilter_ = filter;
+    if (filter == core::KernelFilter::Keep) filters_->Forget();
+}
+
+void AdapterSession::TakeFiltersOff() {
+    if (access_ == Access::Held && kernelFilter_ == core::KernelFilter::Off) {
+        filters_->TakeOff(present_[*taken_].syspath);
+    }
 }
 
 QString AdapterSession::FailureLine(const std::string& node, const tarvik::WriteOutcome& outcome) {

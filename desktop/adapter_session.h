@@ -9,12 +9,14 @@
 
 #include "core/channel_state.h"
 #include "core/config_report.h"
+#include "core/saved_config.h"
 #include "linux/adapter_discovery.h"
 #include "linux/adapter_monitor.h"
 #include "linux/adapter_reader.h"
 #include "linux/hidraw_write.h"
 #include "linux/udev_handles.h"
 
+class FilterRelease;
 class QSocketNotifier;
 class ReportWriter;
 
@@ -51,6 +53,11 @@ public:
     // Sends the whole configuration as one report when an adapter is held, without waiting for the adapter to
     // take it: its outcome comes as sent or sendFailed with the ticket returned; 0 when no adapter is held.
     quint64 Send(const core::AdapterOptions& options);
+    // With Off (the default) every send also takes the kernel's filters off the adapter's game nodes.
+    void SetKernelFilter(core::KernelFilter filter);
+    // Takes them off the adapter held now, unless the filters are to be kept.
+    void TakeFiltersOff();
+    FilterRelease* Filters() const { return filters_; }
 
     // The line for a node this user may not open: the command that installs the rule, and re-plugging.
     static QString PermissionLine(const std::string& node);
@@ -67,6 +74,8 @@ signals:
     // A report sent was written whole, or not taken: the one line that says why.
     void sent(quint64 ticket);
     void sendFailed(const QString& line, quint64 ticket);
+    // An event or js node of the adapter held appeared.
+    void inputNodeAdded();
 
 private:
     void OnMonitorEvent();
@@ -89,4 +98,6 @@ private:
     std::optional<core::ChannelState> lastChannels_;
     QTimer nextRead_;  // runs only while reports stream: one read per frame
     ReportWriter* writer_ = nullptr;
+    FilterRelease* filters_ = nullptr;
+    core::KernelFilter kernelFilter_ = core::KernelFilter::Off;
 };

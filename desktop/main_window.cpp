@@ -17,6 +17,8 @@
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
 #include "desktop/error_lines.h"
+#include "desktop/filter_release.h"
+#include "desktop/games_view.h"
 #include "desktop/main_window_design.h"
 #include "desktop/profile_bar.h"
 #include "desktop/setup_dialog.h"
@@ -97,8 +99,15 @@ MainWindow::MainWindow(QWidget* parent)
 
     setUp_ = new QPushButton(tr("Einrichten..."), this);
     setUp_->setObjectName(QStringLiteral("SetUp"));
-    column->addWidget(setUp_, 0, Qt::AlignLeft);
+    games_ = new QPushButton(tr("Was Spiele sehen..."), this);
+    games_->setObjectName(QStringLiteral("WhatGamesSee"));
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(setUp_);
+    buttonRow->addWidget(games_);
+    buttonRow->addStretch();
+    column->addLayout(buttonRow);
     connect(setUp_, &QPushButton::clicked, this, &MainWindow::OpenSetup);
+    connect(games_, &QPushButton::clicked, this, &MainWindow::OpenGames);
 
     column->addWidget(NewRule(this));
     sendOnPlug_ = NewBox(tr("Gespeicherte Konfiguration beim Einstecken senden"), "SendOnPlug", this);
@@ -132,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &AdapterSession::changed, this, &MainWindow::AdaptersChanged);
     connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
     connect(session_, &AdapterSession::sendFailed, this, &MainWindow::ShowStatus);
+    connect(session_->Filters(), &FilterRelease::stayed, this, &MainWindow::ShowStatus);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
     connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
         ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
@@ -282,6 +292,8 @@ void MainWindow::ShowProfiles(const QStringList& names, const QString& inUse) {
 
 void MainWindow::Show(const core::SavedConfig& config) {
     config_ = config;
+    session_->SetKernelFilter(config_.kernelFilter);
+    if (gamesView_) gamesView_->SetConfig(config_);
     ShowOptions(config_.options);
     const QSignalBlocker quiet(sendOnPlug_);
     sendOnPlug_->setChecked(config_.sendOnTake);
@@ -335,6 +347,7 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
     if (change.reading) unsaved_.reading = change.reading;
     if (change.stickMode) unsaved_.stickMode = change.stickMode;
     if (change.target) unsaved_.target = change.target;
+    if (change.kernelFilter) unsaved_.kernelFilter = change.kernelFilter;
     saveSoon_.start();
 }
 
@@ -374,6 +387,23 @@ void MainWindow::OpenSetup() {
             });
     connect(dialog, &SetupDialog::stickModeChosen, this, [this](int mode) { Changed({.stickMode = mode}); });
     dialog->open();
+}
+
+void MainWindow::OpenGames() {
+    if (!gamesView_) {
+        gamesView_ = new GamesView(session_, this);
+        // "Totzone entfernen": kept off from now on, in the profile in use, and taken off now.
+        connect(gamesView_, &GamesView::filtersOffRequested, this, [this] {
+            Changed({.kernelFilter = core::KernelFilter::Off});
+            Save();
+            session_->SetKernelFilter(core::KernelFilter::Off);
+            session_->TakeFiltersOff();
+        });
+    }
+    gamesView_->SetConfig(config_);
+    gamesView_->show();
+    gamesView_->raise();
+    gamesView_->activateWindow();
 }
 
 // What the file holds now is sent, also when the command changed it while the window waited.

@@ -16,6 +16,7 @@
 
 class AdapterSession;
 class ChannelView;
+class GamesView;
 class ProfileBar;
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,9 @@ public:
     QComboBox* AdapterSelector() const { return selector_; }
     ChannelView* Channels() const { return channels_; }
     QPushButton* SetUpButton() const { return setUp_; }
+    QPushButton* GamesButton() const { return games_; }
+    // "Was Spiele sehen", once opened; null before.
+    GamesView* Games() const { return gamesView_; }
     QLabel* StatusLine() const { return status_; }
     QCheckBox* StartWithSessionBox() const { return startWithSession_; }
     QCheckBox* SendOnPlugBox() const { return sendOnPlug_; }
@@ -82,6 +86,7 @@ private:
     void WatchFolders();
     void ShowOptions(const core::AdapterOptions& options);
     void OpenSetup();
+    void OpenGames();
     void Changed(const tarvik::ConfigChange& change);
     void Save();
     void SendOnTake();
@@ -100,6 +105,8 @@ private:
     QComboBox* selector_ = nullptr;
     ChannelView* channels_ = nullptr;
     QPushButton* setUp_ = nullptr;
+    QPushButton* games_ = nullptr;
+    GamesView* gamesView_ = nullptr;  // made when first opened: nothing of it while in the tray
     QCheckBox* sendOnPlug_ = nullptr;
     QCheckBox* startWithSession_ = nullptr;
     QLabel* status_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "linux/udev_handles.h"
+
 ReportWriter::ReportWriter(QObject* parent) : QObject(parent), thread_([this] { Run(); }) {}
 
 ReportWriter::~ReportWriter() {
@@ -18,13 +20,22 @@ quint64 ReportWriter::Write(const std::string& node, const core::ConfigReport& r
     {
         const std::lock_guard lock(mutex_);
         ticket = ++lastTicket_;
-        jobs_.push_back({ticket, node, report});
+        jobs_.push_back({ticket, node, report, {}});
     }
     wake_.notify_one();
     return ticket;
 }
 
+void ReportWriter::TakeFiltersOff(const std::string& hidrawSyspath) {
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back({0, {}, {}, hidrawSyspath});
+    }
+    wake_.notify_one();
+}
+
 void ReportWriter::Run() {
+    const tarvik::UniqueUdev context(udev_new());  // libudev's objects belong to one thread
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
@@ -32,6 +43,14 @@ void ReportWriter::Run() {
         const Job job = jobs_.front();
         jobs_.pop_front();
         lock.unlock();
+        if (!job.filtersOf.empty()) {
+            const tarvik::FiltersOff off = tarvik::TakeFiltersOff(context.get(), job.filtersOf);
+            QMetaObject::invokeMethod(
+                this, [this, syspath = QString::fromStdString(job.filtersOf), off] { emit filtersTaken(syspath, off); },
+                Qt::QueuedConnection);
+            lock.lock();
+            continue;
+        }
         const tarvik::WriteOutcome outcome = tarvik::WriteReport(job.node, job.report);
         QMetaObject::invokeMethod(
             this,

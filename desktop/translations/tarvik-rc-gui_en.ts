@@ -68,6 +68,10 @@
         <translation>Set up...</translation>
     </message>
     <message>
+        <source>Was Spiele sehen...</source>
+        <translation>What games see...</translation>
+    </message>
+    <message>
         <source>Profil „%1“ gelöscht</source>
         <translation>Profile “%1” deleted</translation>
     </message>
@@ -86,6 +90,112 @@
     <message>
         <source>Gespeichert im Profil „%1“.</source>
         <translation>Saved in the profile “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>GamesView</name>
+    <message>
+        <source>Was Spiele sehen</source>
+        <translation>What games see</translation>
+    </message>
+    <message>
+        <source>Schraffiert: die HID-Werte, die ein js-Leser als Mitte liest</source>
+        <translation>Hatched: the HID values that a js reader reads as the centre</translation>
+    </message>
+    <message>
+        <source>Hinweise</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Kein Adapter</source>
+        <translation>No adapter</translation>
+    </message>
+    <message>
+        <source>%1 — %2 nicht lesbar: %3</source>
+        <translation>%1 — %2 cannot be read: %3</translation>
+    </message>
+    <message>
+        <source>SDL: ein Joystick</source>
+        <translation>SDL: a joystick</translation>
+    </message>
+    <message>
+        <source>SDL: ein Gamecontroller, nach SDLs eigener Zuordnung</source>
+        <translation>SDL: a game controller, by SDL's own mapping</translation>
+    </message>
+    <message>
+        <source>SDL: ein Gamecontroller, nach SDL_GAMECONTROLLERCONFIG</source>
+        <translation>SDL: a game controller, by SDL_GAMECONTROLLERCONFIG</translation>
+    </message>
+</context>
+<context>
+    <name>GameLines</name>
+    <message>
+        <source>Totzone: Spiele, die /dev/input/js lesen, sehen um die Mitte jedes Knüppels keine Bewegung (SDL mit SDL_LINUX_JOYSTICK_DEADZONES=1 ebenso)</source>
+        <translation>Dead band: games that read /dev/input/js see no movement around the centre of every stick (so does SDL with SDL_LINUX_JOYSTICK_DEADZONES=1)</translation>
+    </message>
+    <message>
+        <source>Glättung: der Kernel hält kleine Bewegungen zurück, für jedes Spiel</source>
+        <translation>Smoothing: the kernel holds back small movements, for every game</translation>
+    </message>
+    <message>
+        <source>SDL hält den Adapter für einen Gamecontroller: Z wird zum linken Trigger, seine untere Hälfte bewirkt nichts. Abhilfe: das Spiel mit  tarvik-rc run -- SPIEL  starten</source>
+        <translation>SDL takes the adapter for a game controller: Z becomes the left trigger, and its lower half does nothing. Fix: start the game with  tarvik-rc run -- GAME</translation>
+    </message>
+    <message>
+        <source>Proton reicht den Adapter über SDL weiter. Abhilfe: PROTON_ENABLE_HIDRAW=0x07C0/0x1110 in die Startoptionen des Spiels</source>
+        <translation>Proton hands the adapter on through SDL. Fix: PROTON_ENABLE_HIDRAW=0x07C0/0x1110 in the game's launch options</translation>
+    </message>
+    <message>
+        <source>Der Adapter hat kein Eingabegerät (/dev/input/event*): Spiele sehen ihn nicht. Abhilfe: den Adapter neu einstecken</source>
+        <translation>The adapter has no input device (/dev/input/event*): games do not see it. Fix: re-plug the adapter</translation>
+    </message>
+    <message>
+        <source>Der js-Knoten hat für %1 keine Korrektur: ein js-Leser bekommt die rohen HID-Werte statt −32767..32767</source>
+        <translation>The js node has no correction for %1: a js reader gets the raw HID values instead of −32767..32767</translation>
+    </message>
+    <message>
+        <source>Korrektur setzen</source>
+        <translation>Set a correction</translation>
+    </message>
+    <message>
+        <source>Totzone entfernen</source>
+        <translation>Remove dead band</translation>
+    </message>
+    <message>
+        <source>Glättung abschalten</source>
+        <translation>Turn smoothing off</translation>
+    </message>
+    <message>
+        <source>Rollen</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>Nicken</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>Gas</source>
+        <translation>Throttle</translation>
+    </message>
+    <message>
+        <source>Gieren</source>
+        <translation>Yaw</translation>
+    </message>
+    <message>
+        <source>Totzone und Glättung bleiben auf %1: keine Schreibberechtigung. Die Regel 70-uaccess.rules von systemd gibt dem Benutzer am Sitz die event- und js-Knoten eines Joysticks</source>
+        <translation>The dead band and smoothing stay on %1: no write access. systemd's rule 70-uaccess.rules gives the seat's user the event and js nodes of a joystick</translation>
+    </message>
+    <message>
+        <source>Die Totzone bleibt auf %1: ohne lesbaren event-Knoten sind die Bereiche der Achsen nicht bekannt</source>
+        <translation>The dead band stays on %1: without a readable event node the axes' ranges are not known</translation>
+    </message>
+    <message>
+        <source>Totzone und Glättung bleiben auf %1: %2</source>
+        <translation>The dead band and smoothing stay on %1: %2</translation>
     </message>
 </context>
 <context>
