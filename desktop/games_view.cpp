@@ -16,7 +16,7 @@
 #include "core/adapter_match.h"
 #include "core/joydev_correction.h"
 #include "core/proton_route.h"
-#include "core/sdl_axis_binding.h"
+#include "core/sdl_controller_element.h"
 #include "core/sdl_joystick.h"
 #include "desktop/adapter_session.h"
 #include "desktop/channel_view.h"
@@ -362,14 +362,18 @@ void GamesView::ShowBars() {
             continue;
         }
         const std::int32_t value = core::SdlAxisValue(axis.info, evdev_[i], sdlDeadzones_);
-        const std::optional<std::string> element =
-            controller_.GameController() ? core::SdlElementOfAxis(controller_.mapping, sdlAxis) : std::nullopt;
-        if (element && core::SdlTriggerElement(*element)) {
-            sdl->Show(core::SdlTriggerValue(value), 0, 32767);
-        } else {
+        const std::optional<core::ControllerElement> element =
+            controller_.GameController() ? core::ControllerElementForAxis(controller_.mapping, sdlAxis) : std::nullopt;
+        if (!element) {
             sdl->Show(value, -32768, 32767);
+        } else if (element->button) {
+            sdl->Show(core::ControllerElementValue(*element, value), 0, 1);
+        } else if (element->trigger) {
+            sdl->Show(core::ControllerElementValue(*element, value), 0, 32767);
+        } else {
+            sdl->Show(core::ControllerElementValue(*element, value), -32768, 32767);
         }
-        sdl->SetPrefix(element ? QString::fromStdString(*element) : QString());
+        sdl->SetPrefix(element ? QString::fromStdString(element->name) : QString());
     }
     legend_->setVisible(anyBand);
 }
