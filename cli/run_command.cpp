@@ -14,9 +14,9 @@
 
 #include "cli/error_line.h"
 #include "cli/options_write.h"
+#include "cli/run_configs.h"
 #include "core/adapter_match.h"
 #include "linux/adapter_monitor.h"
-#include "linux/profile_store.h"
 #include "linux/run_state.h"
 #include "linux/unique_fd.h"
 
@@ -42,16 +42,6 @@ bool SendToAttached(udev* context, const core::AdapterOptions& options) {
     return !found.adapters.empty();
 }
 
-// The options the game gets: the profile named, else the one in use; nothing when the name is none of them.
-std::optional<core::SavedConfig> ForTheGame(const std::string& path, const std::string& profile) {
-    if (profile.empty()) return LoadConfig(path).config;
-    const ProfileList list = LoadProfiles(path);
-    for (const ConfigError& error : list.damaged) StderrLine(ConfigErrorText(error) + "; skipped");
-    if (const Profile* found = list.Find(profile)) return found->config;
-    StderrLine("no profile \"" + profile + "\"; the adapter keeps what it has");
-    return std::nullopt;
-}
-
 int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status); }
 
 [[noreturn]] void Exec(const RunRequest& request, const sigset_t& unblocked) {
@@ -71,11 +61,11 @@ int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status)
 int RunWithProfile(udev* context, const std::string& path, const RunRequest& request) {
     // Watching starts before the adapter is looked for, so that one plugged in between is not missed.
     AdapterMonitor monitor(context);
-    const std::optional<core::SavedConfig> game = ForTheGame(path, request.profile);
-    if (!RunState::Begin()) {
+    const GameConfig game = ForTheGame(path, request.profile);
+    if (!RunState::Begin(game.profile)) {
         StderrLine("cannot keep the runs going on in " + RunState::Folder() + "; this run does not wait for others");
     }
-    if (game && !SendToAttached(context, game->options)) {
+    if (game.options && !SendToAttached(context, *game.options)) {
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }
 
@@ -97,8 +87,9 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
         if (watched[1].revents & POLLIN) {
             const AdapterEvent event = monitor.Receive();
-            if (game && event.kind == AdapterEvent::Kind::AdapterAdded)
-                WriteOptionsTo(event.adapter->node, game->options);
+            if (event.kind == AdapterEvent::Kind::AdapterAdded) {
+                if (const auto options = ForTheGameNow(path, game)) WriteOptionsTo(event.adapter->node, *options);
+            }
         }
         if (!(watched[0].revents & POLLIN)) continue;
         signalfd_siginfo info{};
@@ -113,10 +104,15 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     }
 
     // The file as it is now, not as it was at the start: what set, profile use or the window saved while the game ran
-    // is what the user chose last.
-    if (RunState::End()) {
-        if (const LoadedConfig saved = LoadConfig(path); !saved.error) SendToAttached(context, saved.config.options);
+    // is what the user chose last. A run going on that began before this one gets back what its game got.
+    const RunState::Ending ending = RunState::End();
+    std::optional<core::AdapterOptions> next;
+    if (ending.last) {
+        next = ForAfterTheGames(path);
+    } else if (ending.handOver) {
+        next = ForTheGameNow(path, {core::AdapterOptions{}, ending.handOver->profile});
     }
+    if (next) SendToAttached(context, *next);
     return ExitStatus(status);
 }
 

@@ -16,8 +16,8 @@ inline constexpr int kStickModeDefault = 2;
 // What both Linux programs remember between runs: the configuration last set, and whether it is sent to an
 // adapter when one is taken.
 struct SavedConfig {
-    AdapterOptions options;    // the design state when nothing is saved
-    bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
+    AdapterOptions options;  // the design state when nothing is saved
+    bool sendOnTake = true;  // send the saved configuration once when an adapter is taken (at start or on plug)
     // How the adapter reads its options, once a guided setup's check has shown it; then no second check.
     std::optional<AdapterReading> reading = std::nullopt;
     // Which transmitter the desktop's setup draws: Mode 1 (throttle on the right stick) or Mode 2.
@@ -31,8 +31,8 @@ struct SavedConfig {
 };
 
 struct ParsedConfig {
-    SavedConfig config;        // the design state when `problem` is set
-    std::string problem;       // empty when the text was a valid file; else one line saying what is wrong
+    SavedConfig config;   // the design state when `problem` is set
+    std::string problem;  // empty when the text was a valid file; else one line saying what is wrong
 };
 
 // The file's first line; a file without it is someone else's.
@@ -46,6 +46,10 @@ inline constexpr std::size_t kSavedConfigMaxBytes = 16 * 1024;
 // than tab and line ends), has another first line, or has a line that is not `key = value`, an unknown or
 // repeated key, or a value the key does not take.
 ParsedConfig ParseSavedConfig(std::string_view text);
+
+// The profile that a text ParseSavedConfig refuses still names, on a sound line of its own after the file's first
+// line; empty when none does, or the text is someone else's.
+std::string ProfileNamedIn(std::string_view text);
 
 // Every key, in the order of kSavedKeys; what ParseSavedConfig reads back as the same configuration.
 std::string FormatSavedConfig(const SavedConfig& config);

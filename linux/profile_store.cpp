@@ -76,6 +76,19 @@ ProfileList ReadProfiles(const std::string& configPath) {
     return list;
 }
 
+// The profiles before a change: on first use, the main file is made the profile Default first, so that the change
+// keeps it.
+ProfileList ProfilesToChange(const std::string& configPath) {
+    ProfileList list = LoadProfiles(configPath);
+    if (!list.firstUse) return list;
+    if (ConfigError error = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)}).error) {
+        ProfileList failed;
+        failed.error = std::move(error);
+        return failed;
+    }
+    return ReadProfiles(configPath);
+}
+
 // The profiles and the one named among them; `ended` is set when the call ends here, without it.
 struct Lookup {
     ProfileList list;
@@ -83,8 +96,8 @@ struct Lookup {
     std::optional<ProfileOutcome> ended = std::nullopt;
 };
 
-Lookup Look(const std::string& configPath, std::string_view name) {
-    Lookup lookup{LoadProfiles(configPath)};
+Lookup Look(const std::string& configPath, std::string_view name, bool toChange) {
+    Lookup lookup{toChange ? ProfilesToChange(configPath) : LoadProfiles(configPath)};
     if (lookup.list.error) {
         lookup.ended = Failed(lookup.list.error);
     } else if (lookup.profile = lookup.list.Find(name); !lookup.profile) {
@@ -113,19 +126,21 @@ const Profile* ProfileList::Find(std::string_view name) const {
 ProfileList LoadProfiles(const std::string& configPath) {
     ProfileList list = ReadProfiles(configPath);
     if (list.error || !list.profiles.empty() || !list.damaged.empty()) return list;
-    if (LoadConfig(configPath).error) return list;
-    const UpdatedConfig adopted = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)});
-    if (adopted.error) {
-        list.error = adopted.error;
-        return list;
-    }
-    return ReadProfiles(configPath);
+    const LoadedConfig main = LoadConfig(configPath);
+    if (!main.found || main.error) return list;
+    const std::string name(core::kDefaultProfileName);
+    Profile standard{name, ProfilePath(configPath, name), main.config};
+    standard.config.profile = name;
+    list.profiles.push_back(std::move(standard));
+    list.inUse = name;
+    list.firstUse = true;
+    return list;
 }
 
 ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name, core::SavedConfig config) {
     if (auto refused = BadName(name)) return *refused;
     config.profile = name;
-    const ProfileList list = LoadProfiles(configPath);
+    const ProfileList list = ProfilesToChange(configPath);
     if (list.error) return Failed(list.error);
     ProfileOutcome outcome;
     outcome.config = config;
@@ -139,7 +154,7 @@ ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name,
 }
 
 ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, true);
     if (lookup.ended) return *lookup.ended;
     const UpdatedConfig used = UpdateConfig(configPath, TakeProfile(lookup.profile->config));
     ProfileOutcome outcome;
@@ -150,7 +165,7 @@ ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) 
 
 ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to) {
     if (auto refused = BadName(to)) return *refused;
-    const Lookup lookup = Look(configPath, from);
+    const Lookup lookup = Look(configPath, from, true);
     if (lookup.ended) return *lookup.ended;
     const ProfileList& list = lookup.list;
     const Profile* profile = lookup.profile;
@@ -169,7 +184,7 @@ ProfileOutcome RenameProfile(const std::string& configPath, std::string_view fro
 }
 
 ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, true);
     if (lookup.ended) return *lookup.ended;
     if (lookup.list.inUse == name) return Refused(Refusal::InUse, name);
     ProfileOutcome outcome;
@@ -181,7 +196,7 @@ ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view nam
 }
 
 ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, false);
     if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
     outcome.config = lookup.profile->config;
@@ -203,7 +218,7 @@ ProfileOutcome ImportProfile(const std::string& configPath, const std::string& f
                               : !loaded.config.profile.empty() ? loaded.config.profile
                                                                : std::filesystem::path(file).filename().string();
     if (auto refused = BadName(given)) return *refused;
-    const ProfileList list = LoadProfiles(configPath);
+    const ProfileList list = ProfilesToChange(configPath);
     if (list.error) return Failed(list.error);
     if (list.Find(given)) return Refused(Refusal::Exists, given);
     ProfileOutcome outcome;

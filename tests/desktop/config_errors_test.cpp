@@ -31,6 +31,22 @@ class ConfigErrorsTest : public QObject {
 private slots:
     void cleanup() { InstallTranslation(*qApp, QLocale::c()); }
 
+    // A file its owner may not read would keep what was just chosen from the next start: the save makes it 0600.
+    void AnUnreadableFileIsSavedAsOneTheUserReads() {
+        const ScratchConfigHome home;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), core::SavedConfig{}), std::string());
+        QCOMPARE(::chmod(home.ConfigFile().c_str(), 0), 0);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        Tick(window.OptionBox(3));
+        struct stat status {};
+        QTRY_VERIFY(::stat(home.ConfigFile().c_str(), &status) == 0 && (status.st_mode & 07777) != 0);
+        QCOMPARE(status.st_mode & 07777, 0600u);
+        QVERIFY(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.options.options[3]);
+    }
+
     void AnEmptyFolderInPlaceOfTheFileIsReplaced() {
         const ScratchConfigHome home;
         std::filesystem::create_directories(home.ConfigFile());
