@@ -16,8 +16,8 @@ inline constexpr int kStickModeDefault = 2;
 // What both Linux programs remember between runs: the configuration last set, and whether it is sent to an
 // adapter when one is taken.
 struct SavedConfig {
-    AdapterOptions options;  // the design state when nothing is saved
-    bool sendOnTake = true;  // send the saved configuration once when an adapter is taken (at start or on plug)
+    AdapterOptions options;    // the design state when nothing is saved
+    bool sendOnTake = true;    // send the saved configuration once when an adapter is taken (at start or on plug)
     // How the adapter reads its options, once a guided setup's check has shown it; then no second check.
     std::optional<AdapterReading> reading = std::nullopt;
     // Which transmitter the desktop's setup draws: Mode 1 (throttle on the right stick) or Mode 2.
@@ -31,8 +31,8 @@ struct SavedConfig {
 };
 
 struct ParsedConfig {
-    SavedConfig config;   // the design state when `problem` is set
-    std::string problem;  // empty when the text was a valid file; else one line saying what is wrong
+    SavedConfig config;        // the design state when `problem` is set
+    std::string problem;       // empty when the text was a valid file; else one line saying what is wrong
 };
 
 // The file's first line; a file without it is someone else's.

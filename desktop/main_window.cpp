@@ -1,5 +1,8 @@
 #include "desktop/main_window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,8 +139,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &AdapterSession::taken, this, &MainWindow::SendOnTake);
     connect(session_, &AdapterSession::sendFailed, this, &MainWindow::ShowStatus);
     connect(session_, &AdapterSession::channelsRead, channels_, &ChannelView::Show);
-    connect(session_, &AdapterSession::readsDropped, this,
-            [this](std::size_t count) { ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count)); });
+    connect(session_, &AdapterSession::readsDropped, this, [this](std::size_t count) {
+        ShowStatus(DroppedLine(session_->Present()[*session_->Taken()], count));
+    });
     ConnectProfiles();
     session_->Start();
     QStringList problems;
@@ -326,15 +330,17 @@ void MainWindow::WatchFolders() {
         QFileInfo folder(QFileInfo(QString::fromStdString(file)).absolutePath());
         while (!folder.isDir() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
         wanted << folder.absoluteFilePath();
-        // A watch needs the right to read; the folder's watch sees a change of mode, and the file is watched then.
-        if (const QFileInfo info(QString::fromStdString(file)); info.isFile() && info.isReadable()) {
-            wanted << info.filePath();
-        }
+        if (QFileInfo(QString::fromStdString(file)).isFile()) wanted << QString::fromStdString(file);
     }
     QFileInfo profiles(QString::fromStdString(tarvik::ProfilesFolder(configFile_)));
     while (!profiles.isDir() && !profiles.isRoot()) profiles = QFileInfo(profiles.absolutePath());
     wanted << profiles.absoluteFilePath();
     wanted.removeDuplicates();
+    // A watch needs the right to read: what may not be read is left out, and watched once the folder's watch sees its
+    // mode change.
+    wanted.removeIf([](const QString& path) {
+        return ::faccessat(AT_FDCWD, path.toLocal8Bit().constData(), R_OK, AT_EACCESS) != 0;
+    });
     const QStringList watched = watcher_->files() + watcher_->directories();
     for (const QString& path : watched) {
         if (!wanted.contains(path)) watcher_->removePath(path);

@@ -1,5 +1,6 @@
 #include "desktop/run_follower.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,10 +13,12 @@
 namespace {
 
 // Only a folder of the user's alone, and no link: what another user could put there is not followed.
+// A watch needs the right to read as well.
 bool OwnAndNoLink(const std::string& path, bool folder) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && status.st_uid == ::getuid() &&
-           (folder ? S_ISDIR(status.st_mode) && (status.st_mode & 022) == 0 : S_ISREG(status.st_mode));
+           (folder ? S_ISDIR(status.st_mode) && (status.st_mode & 022) == 0 : S_ISREG(status.st_mode)) &&
+           ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
