@@ -76,19 +76,6 @@ ProfileList ReadProfiles(const std::string& configPath) {
     return list;
 }
 
-// The profiles before a change: on first use, the main file is made the profile Default first, so that the change
-// keeps it.
-ProfileList ProfilesToChange(const std::string& configPath) {
-    ProfileList list = LoadProfiles(configPath);
-    if (!list.firstUse) return list;
-    if (ConfigError error = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)}).error) {
-        ProfileList failed;
-        failed.error = std::move(error);
-        return failed;
-    }
-    return ReadProfiles(configPath);
-}
-
 // The profiles and the one named among them; `ended` is set when the call ends here, without it.
 struct Lookup {
     ProfileList list;
@@ -135,6 +122,17 @@ ProfileList LoadProfiles(const std::string& configPath) {
     list.inUse = name;
     list.firstUse = true;
     return list;
+}
+
+ProfileList ProfilesToChange(const std::string& configPath) {
+    ProfileList list = LoadProfiles(configPath);
+    if (!list.firstUse) return list;
+    if (ConfigError error = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)}).error) {
+        ProfileList failed;
+        failed.error = std::move(error);
+        return failed;
+    }
+    return ReadProfiles(configPath);
 }
 
 ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name, core::SavedConfig config) {

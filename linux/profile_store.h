@@ -32,6 +32,10 @@ struct ProfileList {
 // profiles writes it as one. Nothing saved, or a damaged main file, shows no profile.
 ProfileList LoadProfiles(const std::string& configPath);
 
+// The profiles before a change of them, or of the profile in use: on first use the main file is written as the profile
+// core::kDefaultProfileName first, so that what was saved is kept.
+ProfileList ProfilesToChange(const std::string& configPath);
+
 // Why a change to the profiles was not made; each program words it.
 struct ProfileRefusal {
     enum class Kind { None, BadName, NoSuchProfile, Exists, InUse, NoSuchFile, Damaged, CannotRemove };
