@@ -286,7 +286,7 @@ int RunCommandLine(int argc, char** argv) {
     if (setupCommand->parsed()) {
         const auto target = setupTarget == core::kSetupTargetNames[0] ? core::SetupTarget::Rc : core::SetupTarget::Joystick;
         // The first use of profiles keeps what was saved before as the profile Default.
-        if (!setupProfile.empty()) LoadProfiles(configFile);
+        if (!setupProfile.empty()) ProfilesToChange(configFile);
         return WithUdev([&](udev* context) { return RunSetup(context, setupDevice, target, configFile, setupProfile); });
     }
     if (profileCommand->parsed()) return RunProfileCommand(*profileCommand, profile, configFile);

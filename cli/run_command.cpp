@@ -16,9 +16,9 @@
 #include "cli/filters_off.h"
 #include "cli/game_environment.h"
 #include "cli/options_write.h"
+#include "cli/run_configs.h"
 #include "core/adapter_match.h"
 #include "linux/adapter_monitor.h"
-#include "linux/profile_store.h"
 #include "linux/quit_signal_set.h"
 #include "linux/run_state.h"
 #include "linux/unique_fd.h"
@@ -44,16 +44,6 @@ bool SendToAttached(udev* context, const core::SavedConfig& config) {
     return !found.adapters.empty();
 }
 
-// The options the game gets: the profile named, else the one in use; nothing when the name is none of them.
-std::optional<core::SavedConfig> ForTheGame(const std::string& path, const std::string& profile) {
-    if (profile.empty()) return LoadConfig(path).config;
-    const ProfileList list = LoadProfiles(path);
-    for (const ConfigError& error : list.damaged) StderrLine(ConfigErrorText(error) + "; skipped");
-    if (const Profile* found = list.Find(profile)) return found->config;
-    StderrLine("no profile \"" + profile + "\"; the adapter keeps what it has");
-    return std::nullopt;
-}
-
 int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status); }
 
 [[noreturn]] void Exec(const RunRequest& request, const sigset_t& unblocked,
@@ -75,16 +65,17 @@ int ExitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status)
 int RunWithProfile(udev* context, const std::string& path, const RunRequest& request) {
     // Watching starts before the adapter is looked for, so that one plugged in between is not missed.
     AdapterMonitor monitor(context);
-    const std::optional<core::SavedConfig> game = ForTheGame(path, request.profile);
-    if (!RunState::Begin()) {
+    const GameConfig game = ForTheGame(path, request.profile);
+    if (!RunState::Begin(game.profile)) {
         StderrLine("cannot keep the runs going on in " + RunState::Folder() + "; this run does not wait for others");
     }
-    if (game && !SendToAttached(context, *game)) {
+    if (game.config && !SendToAttached(context, *game.config)) {
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }
 
     // SDL reads its mappings once, when the game starts it.
-    const std::optional<std::string> controllerConfig = game ? GameControllerConfig(context, *game) : std::nullopt;
+    const std::optional<std::string> controllerConfig =
+        game.config ? GameControllerConfig(context, *game.config) : std::nullopt;
 
     sigset_t handled = QuitSignalSet();
     ::sigaddset(&handled, SIGCHLD);
@@ -104,10 +95,14 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         if (::poll(watched, 2, -1) < 0 && errno != EINTR) break;
         if (watched[1].revents & POLLIN) {
             const AdapterEvent event = monitor.Receive();
-            if (game && event.kind == AdapterEvent::Kind::AdapterAdded) SendConfigTo(context, *event.adapter, *game);
+            if (event.kind == AdapterEvent::Kind::AdapterAdded) {
+                if (const auto config = ForTheGameNow(path, game)) SendConfigTo(context, *event.adapter, *config);
+            }
             // hid-input may make the game's nodes after the hidraw node.
-            if (game && event.kind == AdapterEvent::Kind::InputNodeAdded) {
-                TakeFiltersOffAfterSend(context, event.syspath, game->kernelFilter);
+            if (game.config && event.kind == AdapterEvent::Kind::InputNodeAdded) {
+                if (const auto config = ForTheGameNow(path, game)) {
+                    TakeFiltersOffAfterSend(context, event.syspath, config->kernelFilter);
+                }
             }
         }
         if (!(watched[0].revents & POLLIN)) continue;
@@ -123,10 +118,15 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
     }
 
     // The file as it is now, not as it was at the start: what set, profile use or the window saved while the game ran
-    // is what the user chose last.
-    if (RunState::End()) {
-        if (const LoadedConfig saved = LoadConfig(path); !saved.error) SendToAttached(context, saved.config);
+    // is what the user chose last. A run going on that began before this one gets back what its game got.
+    const RunState::Ending ending = RunState::End();
+    std::optional<core::SavedConfig> next;
+    if (ending.last) {
+        next = ForAfterTheGames(path);
+    } else if (ending.handOver) {
+        next = ForTheGameNow(path, {core::SavedConfig{}, ending.handOver->profile});
     }
+    if (next) SendToAttached(context, *next);
     return ExitStatus(status);
 }
 

@@ -1,5 +1,6 @@
 #include "core/saved_config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -89,6 +90,19 @@ ParsedConfig ParseSavedConfig(std::string_view text) {
     parsed.problem = Read(text, parsed.config);
     if (!parsed.problem.empty()) parsed.config = {};
     return parsed;
+}
+
+std::string ProfileNamedIn(std::string_view text) {
+    const std::string firstLine = std::string(kSavedConfigFirstLine) + '\n';
+    if (text.size() > kSavedConfigMaxBytes || !text.starts_with(firstLine)) return {};
+    // Each line alone, through the one parser, so that the name is read as a sound file's would be.
+    for (std::size_t at = firstLine.size(); at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const ParsedConfig line = ParseSavedConfig(firstLine + std::string(text.substr(at, end - at)) + '\n');
+        if (line.problem.empty() && !line.config.profile.empty()) return line.config.profile;
+        at = end + 1;
+    }
+    return {};
 }
 
 std::string FormatSavedConfig(const SavedConfig& config) {

@@ -57,6 +57,10 @@ inline constexpr std::size_t kSavedConfigMaxBytes = 16 * 1024;
 // repeated key, or a value the key does not take.
 ParsedConfig ParseSavedConfig(std::string_view text);
 
+// The profile that a text ParseSavedConfig refuses still names, on a sound line of its own after the file's first
+// line; empty when none does, or the text is someone else's.
+std::string ProfileNamedIn(std::string_view text);
+
 // Every key, in the order of kSavedKeys; what ParseSavedConfig reads back as the same configuration.
 std::string FormatSavedConfig(const SavedConfig& config);
 

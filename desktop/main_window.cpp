@@ -1,5 +1,8 @@
 #include "desktop/main_window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include "desktop/games_view.h"
 #include "desktop/main_window_design.h"
 #include "desktop/profile_bar.h"
+#include "desktop/run_follower.h"
 #include "desktop/setup_dialog.h"
 #include "desktop/translation.h"
 #include "linux/adapter_name.h"
@@ -134,6 +138,8 @@ MainWindow::MainWindow(QWidget* parent)
         Follow();
     });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &MainWindow::Follow);
+    runs_ = new RunFollower(this);
+    connect(runs_, &RunFollower::changed, this, &MainWindow::Follow);
     WatchFolders();
     Follow();
     Show(config_);
@@ -204,6 +210,15 @@ bool MainWindow::Refused(const tarvik::ProfileOutcome& outcome) {
 // What is not saved yet goes into the profile it was made in, before the other one is taken. A setup under way was
 // begun on the profile left: it ends, sending that profile back, so that the one chosen is what the adapter keeps.
 void MainWindow::ChooseProfile(const QString& name) {
+    // The run gives its game its profile also at a plug: another one here would last only until then.
+    if (!runProfile_.isEmpty()) {
+        if (name != runProfile_) {
+            ShowStatus(tr("Ein Spiel läuft mit dem Profil „%1“; ein anderes lässt sich nach dem Spiel wählen")
+                           .arg(runProfile_));
+            profiles_->Show(profileNames_, runProfile_);
+        }
+        return;
+    }
     if (setup_) setup_->reject();
     Save();
     if (Refused(tarvik::UseProfile(configFile_, name.toStdString()))) {
@@ -218,25 +233,45 @@ void MainWindow::ChooseProfile(const QString& name) {
 MainWindow::~MainWindow() { Save(); }
 
 // Reads the file as it is now; the changes not saved yet stay over it. Nothing is sent: whoever changed the file sent
-// its options.
+// its options. While a run gives its game a profile, that profile's options show.
 void MainWindow::Follow() {
+    tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+    if (const QString run = HeldByRun(list); run != runProfile_) {
+        // What was changed and not saved yet goes where it was made, before the other one shows.
+        Save();
+        ShowStatus(run.isEmpty()
+                       ? tr("Das Spiel mit dem Profil „%1“ ist zu Ende").arg(runProfile_)
+                       : tr("Ein Spiel läuft mit dem Profil „%1“: der Adapter hat es, und Änderungen gehen in dieses "
+                            "Profil")
+                             .arg(run));
+        runProfile_ = run;
+        list = tarvik::LoadProfiles(configFile_);
+    }
     const tarvik::LoadedConfig loaded = tarvik::LoadConfig(configFile_);
     FollowOthers(loaded);
     core::SavedConfig shown = loaded.config;
+    const tarvik::Profile* held = runProfile_.isEmpty() ? nullptr : list.Find(runProfile_.toStdString());
+    if (held) shown.options = held->config.options;
     unsaved_.ApplyTo(shown);
-    configSaved_ = (loaded.found && !loaded.error) || unsaved_.options;
+    configSaved_ = (loaded.found && !loaded.error) || unsaved_.options || held;
     const QString problem = ConfigErrorLine(loaded.error);
     if (problem != configProblem_) {
         configProblem_ = problem;
         if (!problem.isEmpty()) ShowStatus(problem);
     }
     if (shown != config_) Show(shown);
+    profiles_->Selector()->setEnabled(!held);
     // Before the main file exists there is nothing to make the first profile of; the first save makes it.
-    if (loaded.found) {
-        FollowProfiles();
+    if (loaded.found || held) {
+        FollowProfiles(list, held ? runProfile_ : QString::fromStdString(list.inUse));
     } else {
         ShowProfiles({}, {});
     }
+}
+
+QString MainWindow::HeldByRun(const tarvik::ProfileList& list) const {
+    const QString run = runs_->Profile();
+    return !run.isEmpty() && list.Find(run.toStdString()) ? run : QString();
 }
 
 // Another program took another profile into use: what was changed here and not saved yet goes into the profile it was
@@ -262,8 +297,7 @@ void MainWindow::FollowOthers(const tarvik::LoadedConfig& loaded) {
     fileOptions_ = loaded.config.options;
 }
 
-void MainWindow::FollowProfiles() {
-    const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+void MainWindow::FollowProfiles(const tarvik::ProfileList& list, const QString& inUse) {
     QStringList skipped;
     for (const tarvik::ConfigError& damaged : list.damaged) {
         const QString file = QString::fromStdString(damaged.path);
@@ -279,7 +313,7 @@ void MainWindow::FollowProfiles() {
     }
     QStringList names;
     for (const tarvik::Profile& profile : list.profiles) names << QString::fromStdString(profile.name);
-    ShowProfiles(names, QString::fromStdString(list.inUse));
+    ShowProfiles(names, inUse);
 }
 
 void MainWindow::ShowProfiles(const QStringList& names, const QString& inUse) {
@@ -315,6 +349,11 @@ void MainWindow::WatchFolders() {
     while (!profiles.isDir() && !profiles.isRoot()) profiles = QFileInfo(profiles.absolutePath());
     wanted << profiles.absoluteFilePath();
     wanted.removeDuplicates();
+    // A watch needs the right to read: what may not be read is left out, and watched once the folder's watch sees its
+    // mode change.
+    wanted.removeIf([](const QString& path) {
+        return ::faccessat(AT_FDCWD, path.toLocal8Bit().constData(), R_OK, AT_EACCESS) != 0;
+    });
     const QStringList watched = watcher_->files() + watcher_->directories();
     for (const QString& path : watched) {
         if (!wanted.contains(path)) watcher_->removePath(path);
@@ -348,12 +387,18 @@ void MainWindow::Changed(const tarvik::ConfigChange& change) {
     if (change.stickMode) unsaved_.stickMode = change.stickMode;
     if (change.target) unsaved_.target = change.target;
     if (change.kernelFilter) unsaved_.kernelFilter = change.kernelFilter;
-    saveSoon_.start();
+    // The run reads its profile's file at a plug: a change of it is saved at once.
+    if (change.options && !runProfile_.isEmpty()) {
+        Save();
+    } else {
+        saveSoon_.start();
+    }
 }
 
 // A save that fails keeps its changes for the next one; the status line says why.
 void MainWindow::Save() {
     saveSoon_.stop();
+    if (unsaved_.options && !runProfile_.isEmpty() && !SaveIntoRun()) return;
     if (unsaved_.Empty()) return;
     FollowOthers(tarvik::LoadConfig(configFile_));
     if (unsaved_.Empty()) return;
@@ -363,10 +408,24 @@ void MainWindow::Save() {
         return;
     }
     unsaved_ = {};
+    const core::AdapterOptions shown = config_.options;
     config_ = updated.after;
+    if (!runProfile_.isEmpty()) config_.options = shown;
     fileOptions_ = updated.after.options;
     configSaved_ = true;
     configProblem_.clear();
+}
+
+// The options go into the run's profile; the other keys belong to the main file, whichever profile is shown.
+bool MainWindow::SaveIntoRun() {
+    const tarvik::ProfileList list = tarvik::LoadProfiles(configFile_);
+    const tarvik::Profile* held = list.Find(runProfile_.toStdString());
+    if (!held) return true;
+    core::SavedConfig changed = held->config;
+    changed.options = *unsaved_.options;
+    if (Refused(tarvik::SaveProfile(configFile_, runProfile_.toStdString(), changed))) return false;
+    unsaved_.options.reset();
+    return true;
 }
 
 void MainWindow::OpenSetup() {
@@ -409,6 +468,8 @@ void MainWindow::OpenGames() {
 // What the file holds now is sent, also when the command changed it while the window waited.
 void MainWindow::SendOnTake() {
     Follow();
+    // The run sends its profile's file at a plug: what was changed here goes into it first.
+    if (!runProfile_.isEmpty()) Save();
     if (!configSaved_ || !config_.sendOnTake) return;
     session_->Send(config_.options);
 }
@@ -429,7 +490,11 @@ void MainWindow::setStartWithSession(bool start) {
 
 void MainWindow::OptionsChanged() {
     session_->Send(Options());
-    if (held_) ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
+    if (!runProfile_.isEmpty()) {
+        ShowStatus(tr("Geändert im Profil „%1“, mit dem das Spiel läuft").arg(runProfile_));
+    } else if (held_) {
+        ShowStatus(QString::fromStdString(tarvik::Describe(session_->Present()[*session_->Taken()])));
+    }
     Changed({.options = Options()});
 }
 

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-
 #include <array>
 #include <string>
 
@@ -18,6 +17,7 @@ class AdapterSession;
 class ChannelView;
 class GamesView;
 class ProfileBar;
+class RunFollower;
 class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
@@ -30,7 +30,8 @@ class SetupDialog;
 // and "zu Buttons"; the adapter selector, the channels live, "Einrichten..." (the guided setup), the program's settings
 // and a status line. Every change of an option sends the whole configuration to the adapter held at once; the file is
 // saved once the changes stop, and at the end, into the profile in use. The window follows the file and the profiles
-// folder: what the command saves shows here, and a save writes only the keys changed here.
+// folder: what the command saves shows here, and a save writes only the keys changed here. While `tarvik-rc run` gives
+// a game a profile, the adapter holds that one: the window shows it, and an option changed goes into it.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -91,7 +92,11 @@ private:
     void Save();
     void SendOnTake();
     void AdaptersChanged();
-    void FollowProfiles();
+    void FollowProfiles(const tarvik::ProfileList& list, const QString& inUse);
+    // The profile a run going on gave its game, when it is one of the profiles: the one the adapter holds.
+    QString HeldByRun(const tarvik::ProfileList& list) const;
+    // False when the change could not go into the run's profile; the status line says why.
+    bool SaveIntoRun();
     void ShowProfiles(const QStringList& names, const QString& inUse);
     void ConnectProfiles();
     // The status line for a refusal or an error; false when there was none.
@@ -114,16 +119,20 @@ private:
     bool closingHides_ = false;
     bool held_ = false;
     const std::string configFile_;
-    core::SavedConfig config_;      // as the file has it, with the changes not saved yet: what the window shows
-    tarvik::ConfigChange unsaved_;  // the keys changed here since the last save
+    core::SavedConfig config_;          // as the file has it, with the changes not saved yet: what the window shows
+    tarvik::ConfigChange unsaved_;      // the keys changed here since the last save
     core::AdapterOptions fileOptions_;  // as the file had them when last read or saved here
-    bool configSaved_ = false;      // there is a configuration of the user's to send when an adapter is taken
-    QString configProblem_;         // the line for the file as last read, empty when it was sound or missing
-    QTimer saveSoon_;               // restarted by each change: the save comes once they stop
+    bool configSaved_ = false;          // there is a configuration of the user's to send when an adapter is taken
+    QString configProblem_;             // the line for the file as last read, empty when it was sound or missing
+    QTimer saveSoon_;                   // restarted by each change: the save comes once they stop
     QFileSystemWatcher* watcher_ = nullptr;
     QPointer<SetupDialog> setup_;  // while open
     QStringList profileNames_;
     QString profileInUse_;
     QString skippedLine_;         // the last files named, for the status line at the start
     QSet<QString> skippedFiles_;  // the damaged profile files named already: each is named once
+    RunFollower* runs_ = nullptr;
+    // While a run goes on with a profile of its own: that profile. The window shows it and sends it on a plug, as the
+    // run does, and a change of an option goes into it.
+    QString runProfile_;
 };

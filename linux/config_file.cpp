@@ -129,7 +129,10 @@ LoadedConfig LoadConfig(const std::string& path) {
     text.resize(got);
     core::ParsedConfig parsed = core::ParseSavedConfig(text);
     loaded.config = parsed.config;
-    if (!parsed.problem.empty()) return problem({Kind::Damaged, path, {}, 0, parsed.problem});
+    if (!parsed.problem.empty()) {
+        loaded.profileNamed = core::ProfileNamedIn(text);
+        return problem({Kind::Damaged, path, {}, 0, parsed.problem});
+    }
     return loaded;
 }
 
@@ -170,8 +173,10 @@ ConfigError WriteConfig(const std::string& path, const core::SavedConfig& config
         ::unlink(temporary.c_str());
         return Failed(kind, path, error);
     };
+    // A file its owner may not read or write would hide what was just saved from the next start: it becomes 0600.
     if (struct stat old{}; ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd.Get(), old.st_mode & 07777);
+        const mode_t kept = old.st_mode & 07777;
+        ::fchmod(fd.Get(), (kept & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR) ? kept : 0600);
     }
     if (!WriteAll(fd.Get(), core::FormatSavedConfig(config)) || ::fsync(fd.Get()) != 0) {
         return discard(Kind::WritingFailed);

@@ -43,7 +43,8 @@ struct LoadedConfig {
     core::SavedConfig config;  // the design state when nothing valid was found
     bool found = false;        // the file exists
     ConfigError error;
-    std::string problem;  // ConfigErrorText(error), empty when there is none
+    std::string problem;       // ConfigErrorText(error), empty when there is none
+    std::string profileNamed;  // a damaged file: the profile a sound line of it still names, else empty
 };
 
 // A missing file is not a problem: found stays false and the design state is used.
@@ -54,8 +55,9 @@ LoadedConfig LoadConfig(const std::string& path);
 std::string ConfigFileTarget(const std::string& path, int& error);
 
 // Creates the missing folders (0700), writes a temporary file beside the target, syncs it and renames it over the old
-// file, so a reader sees the old file or the new one. A new file is 0600; one replaced keeps its mode. An empty folder
-// where the file belongs is removed first; one with files in it is left alone.
+// file, so a reader sees the old file or the new one. A new file is 0600; one replaced keeps its mode, unless its owner
+// may not read or write it: then 0600. An empty folder where the file belongs is removed first; one with files in it
+// is left alone.
 ConfigError WriteConfig(const std::string& path, const core::SavedConfig& config);
 
 // Empty on success, else ConfigErrorText of WriteConfig's error.

@@ -83,8 +83,8 @@ struct Lookup {
     std::optional<ProfileOutcome> ended = std::nullopt;
 };
 
-Lookup Look(const std::string& configPath, std::string_view name) {
-    Lookup lookup{LoadProfiles(configPath)};
+Lookup Look(const std::string& configPath, std::string_view name, bool toChange) {
+    Lookup lookup{toChange ? ProfilesToChange(configPath) : LoadProfiles(configPath)};
     if (lookup.list.error) {
         lookup.ended = Failed(lookup.list.error);
     } else if (lookup.profile = lookup.list.Find(name); !lookup.profile) {
@@ -115,11 +115,24 @@ const Profile* ProfileList::Find(std::string_view name) const {
 ProfileList LoadProfiles(const std::string& configPath) {
     ProfileList list = ReadProfiles(configPath);
     if (list.error || !list.profiles.empty() || !list.damaged.empty()) return list;
-    if (LoadConfig(configPath).error) return list;
-    const UpdatedConfig adopted = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)});
-    if (adopted.error) {
-        list.error = adopted.error;
-        return list;
+    const LoadedConfig main = LoadConfig(configPath);
+    if (!main.found || main.error) return list;
+    const std::string name(core::kDefaultProfileName);
+    Profile standard{name, ProfilePath(configPath, name), main.config};
+    standard.config.profile = name;
+    list.profiles.push_back(std::move(standard));
+    list.inUse = name;
+    list.firstUse = true;
+    return list;
+}
+
+ProfileList ProfilesToChange(const std::string& configPath) {
+    ProfileList list = LoadProfiles(configPath);
+    if (!list.firstUse) return list;
+    if (ConfigError error = UpdateConfig(configPath, {.profile = std::string(core::kDefaultProfileName)}).error) {
+        ProfileList failed;
+        failed.error = std::move(error);
+        return failed;
     }
     return ReadProfiles(configPath);
 }
@@ -127,7 +140,7 @@ ProfileList LoadProfiles(const std::string& configPath) {
 ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name, core::SavedConfig config) {
     if (auto refused = BadName(name)) return *refused;
     config.profile = name;
-    const ProfileList list = LoadProfiles(configPath);
+    const ProfileList list = ProfilesToChange(configPath);
     if (list.error) return Failed(list.error);
     ProfileOutcome outcome;
     outcome.config = config;
@@ -141,7 +154,7 @@ ProfileOutcome SaveProfile(const std::string& configPath, std::string_view name,
 }
 
 ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, true);
     if (lookup.ended) return *lookup.ended;
     const UpdatedConfig used = UpdateConfig(configPath, TakeProfile(lookup.profile->config));
     ProfileOutcome outcome;
@@ -152,7 +165,7 @@ ProfileOutcome UseProfile(const std::string& configPath, std::string_view name) 
 
 ProfileOutcome RenameProfile(const std::string& configPath, std::string_view from, std::string_view to) {
     if (auto refused = BadName(to)) return *refused;
-    const Lookup lookup = Look(configPath, from);
+    const Lookup lookup = Look(configPath, from, true);
     if (lookup.ended) return *lookup.ended;
     const ProfileList& list = lookup.list;
     const Profile* profile = lookup.profile;
@@ -171,7 +184,7 @@ ProfileOutcome RenameProfile(const std::string& configPath, std::string_view fro
 }
 
 ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view name) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, true);
     if (lookup.ended) return *lookup.ended;
     if (lookup.list.inUse == name) return Refused(Refusal::InUse, name);
     ProfileOutcome outcome;
@@ -184,7 +197,7 @@ ProfileOutcome RemoveProfile(const std::string& configPath, std::string_view nam
 
 ProfileOutcome ExportProfile(const std::string& configPath, std::string_view name, const std::string& file,
                              bool replace) {
-    const Lookup lookup = Look(configPath, name);
+    const Lookup lookup = Look(configPath, name, false);
     if (lookup.ended) return *lookup.ended;
     ProfileOutcome outcome;
     outcome.config = lookup.profile->config;
@@ -214,7 +227,7 @@ ProfileOutcome ImportProfile(const std::string& configPath, const std::string& f
                               : !loaded.config.profile.empty() ? loaded.config.profile
                                                                : std::filesystem::path(file).filename().string();
     if (auto refused = BadName(given)) return *refused;
-    const ProfileList list = LoadProfiles(configPath);
+    const ProfileList list = ProfilesToChange(configPath);
     if (list.error) return Failed(list.error);
     if (list.Find(given)) return Refused(Refusal::Exists, given);
     ProfileOutcome outcome;

@@ -22,14 +22,19 @@ struct ProfileList {
     std::vector<ConfigError> damaged;  // one for each file that was skipped
     std::string inUse;                 // the profile the main file names; empty when none
     ConfigError error;                 // the folder could not be read, or the first use could not be saved
+    bool firstUse = false;             // the one profile is the main file's configuration, not written as one yet
 
     const Profile* Find(std::string_view name) const;
 };
 
-// The profiles in the folder beside `configPath`. On first use, when the folder holds no profile, the configuration
-// the main file holds becomes the profile core::kDefaultProfileName and the one in use; a damaged main file is left
-// for the command that replaces it.
+// The profiles in the folder beside `configPath`; it reads only. On first use, when the folder holds no profile, the
+// configuration the main file holds shows as the profile core::kDefaultProfileName, in use; the first change of the
+// profiles writes it as one. Nothing saved, or a damaged main file, shows no profile.
 ProfileList LoadProfiles(const std::string& configPath);
+
+// The profiles before a change of them, or of the profile in use: on first use the main file is written as the profile
+// core::kDefaultProfileName first, so that what was saved is kept.
+ProfileList ProfilesToChange(const std::string& configPath);
 
 // Why a change to the profiles was not made; each program words it.
 struct ProfileRefusal {

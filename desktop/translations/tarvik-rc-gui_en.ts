@@ -76,6 +76,22 @@
         <translation>Profile “%1” deleted</translation>
     </message>
     <message>
+        <source>Ein Spiel läuft mit dem Profil „%1“; ein anderes lässt sich nach dem Spiel wählen</source>
+        <translation>A game runs with the profile “%1”; another one can be chosen after the game</translation>
+    </message>
+    <message>
+        <source>Das Spiel mit dem Profil „%1“ ist zu Ende</source>
+        <translation>The game with the profile “%1” has ended</translation>
+    </message>
+    <message>
+        <source>Ein Spiel läuft mit dem Profil „%1“: der Adapter hat es, und Änderungen gehen in dieses Profil</source>
+        <translation>A game runs with the profile “%1”: the adapter holds it, and changes go into this profile</translation>
+    </message>
+    <message>
+        <source>Geändert im Profil „%1“, mit dem das Spiel läuft</source>
+        <translation>Changed in the profile “%1” the game runs with</translation>
+    </message>
+    <message>
         <source>Profil „%1“ nach %2 exportiert</source>
         <translation>Profile “%1” exported to %2</translation>
     </message>

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,6 +18,8 @@
 #include "window_driver.h"
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
 
 bool IsRegularFile(const std::string& path) {
     struct stat status {};
@@ -30,6 +33,53 @@ class ConfigErrorsTest : public QObject {
 
 private slots:
     void cleanup() { InstallTranslation(*qApp, QLocale::c()); }
+
+    // A file its owner may not read would keep what was just chosen from the next start: the save makes it 0600.
+    void AnUnreadableFileIsSavedAsOneTheUserReads() {
+        const ScratchConfigHome home;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), core::SavedConfig{}), std::string());
+        QCOMPARE(::chmod(home.ConfigFile().c_str(), 0), 0);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        Tick(window.OptionBox(3));
+        struct stat status {};
+        QTRY_VERIFY(::stat(home.ConfigFile().c_str(), &status) == 0 && (status.st_mode & 07777) != 0);
+        QCOMPARE(status.st_mode & 07777, 0600u);
+        QVERIFY(core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.options.options[3]);
+    }
+
+    // A watch needs the right to read: the window does not ask for one on a file its user may not read, so nothing
+    // spills onto standard error. Root reads every file; the window starts as nobody, as the files' owner.
+    void AFileTheUserMayNotReadIsNotWatched() {
+        const ScratchConfigHome home;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), core::SavedConfig{}), std::string());
+        QCOMPARE(::chmod(home.ConfigFile().c_str(), 0), 0);
+        const bool root = ::geteuid() == 0;
+        const std::filesystem::path folder = std::filesystem::path(home.ConfigFile()).parent_path();
+        for (const auto& path : {folder.parent_path(), folder, std::filesystem::path(home.ConfigFile())}) {
+            if (root) QCOMPARE(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+        const ScratchFolder runtime;
+        if (root) QCOMPARE(::chown(runtime.Path().c_str(), kNobody, kNobody), 0);
+        const EnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.Path());
+        static QStringList said;
+        said.clear();
+        static QtMessageHandler passOn = nullptr;
+        passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& line) {
+            said << line;
+            passOn(type, context, line);
+        });
+        if (root) QCOMPARE(::seteuid(kNobody), 0);
+        {
+            MainWindow window;
+            QVERIFY(window.StatusLine()->text().contains(QString::fromStdString(home.ConfigFile())));
+        }
+        if (root) QCOMPARE(::seteuid(0), 0);
+        qInstallMessageHandler(passOn);
+        QCOMPARE(said.filter(QStringLiteral("inotify_add_watch")), QStringList());
+    }
 
     void AnEmptyFolderInPlaceOfTheFileIsReplaced() {
         const ScratchConfigHome home;

@@ -187,6 +187,32 @@ private slots:
         QCOMPARE(renames.Count(), 1);
     }
 
+    // A profiles folder that cannot be made, as a link to a synced folder not mounted yet, is no reason to write the
+    // main file: following the folders reads only, and the user's own change is one save.
+    void AProfilesFolderThatCannotBeMadeIsNotWrittenOverAndOver() {
+        const ScratchConfigHome home;
+        core::SavedConfig saved;
+        saved.options.options[0] = true;
+        QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), saved), std::string());
+        const std::filesystem::path folder = std::filesystem::path(home.ConfigFile()).parent_path();
+        std::filesystem::create_directory_symlink(folder / "not-mounted/profiles", folder / "profiles");
+        Renames renames(home.ConfigFile());
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QCOMPARE(Written(bed, 0, 2), std::string("00 01 0C"));
+        QCOMPARE(window.ProfileInUse(), QStringLiteral("Default"));
+        // A rewrite of the file wakes the folder's watch at once: a loop would have come round many times by now.
+        QTest::qWait(300);
+        QCOMPARE(renames.Count(), 0);
+
+        Tick(window.OptionBox(2));
+        QTRY_VERIFY(Saved(home).options.options[2]);
+        QTest::qWait(300);
+        QCOMPARE(renames.Count(), 1);
+    }
+
     // The end of the program saves a change made within the last half second.
     void AChangeNotSavedYetIsSavedAtTheEnd() {
         const ScratchConfigHome home;

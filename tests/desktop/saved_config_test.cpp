@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(Written(bed, 0, 1), std::string("00 82 05"));
         core::SavedConfig expected = YInvertedFrom5(false);
         expected.options.options[7] = true;
-        expected.profile = core::kDefaultProfileName;  // the window's start made it the first profile
+        // Following the file reads only: it names no profile until the user changes the profiles.
         QTRY_COMPARE(Saved(home), expected);
 
         Tick(window.SendOnPlugBox());
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(window.StatusLine()->text(), QStringLiteral("/dev/hidraw0  usb 1-0"));
         core::SavedConfig expected;
         expected.options.options[0] = true;
-        expected.profile = core::kDefaultProfileName;  // the file replaced, the next look made it the first profile
+        // The file replaced; the next look reads only, so it names no profile yet.
         QTRY_COMPARE(Saved(home), expected);
     }
 };

@@ -42,6 +42,7 @@ public:
     void Type(const std::string& text);
     // Closes its standard input: it reads the end of the input.
     void EndInput();
+    pid_t Pid() const { return pid_; }
     // Its exit code once it has ended; -1 when a signal ended it.
     int Wait();
 

@@ -253,9 +253,17 @@ TEST(ConfigFile, ANewFileIsPrivateAndAReplacedOneKeepsItsMode) {
     const std::string path = scratch.Path() + "/config";
     ASSERT_EQ(tarvik::SaveConfig(path, YInvertedFrom5()), "");
     EXPECT_EQ(ModeOf(path), 0600u);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    ASSERT_EQ(tarvik::SaveConfig(path, core::SavedConfig{}), "");
-    EXPECT_EQ(ModeOf(path), 0644u);
+    // A file its owner may not read or write would keep what was just saved from the next start.
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0644, 0644}, {0640, 0640}, {0600, 0600}, {0000, 0600}, {0200, 0600}, {0444, 0600}, {0066, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(tarvik::SaveConfig(path, core::SavedConfig{}), "");
+        EXPECT_EQ(ModeOf(path), c.after);
+    }
 }
 
 // A folder where the file belongs (made by hand, or by a program that took the name for a folder): an empty one holds

@@ -33,7 +33,9 @@ struct Store {
     Store() {
         EXPECT_FALSE(tarvik::SaveProfile(config, "Quad", Inverted(0)).error);
         EXPECT_FALSE(tarvik::UseProfile(config, "Quad").error);
-        EXPECT_FALSE(tarvik::RemoveProfile(config, core::kDefaultProfileName).refusal);
+        // Nothing was saved before the first profile: no Default was made of nothing.
+        EXPECT_EQ(tarvik::RemoveProfile(config, core::kDefaultProfileName).refusal.kind,
+                  tarvik::ProfileRefusal::Kind::NoSuchProfile);
     }
 
     ScratchFolder scratch;
@@ -41,6 +43,7 @@ struct Store {
     const std::string folder = scratch.Path() + "/tarvik-rc/profiles";
 };
 
+// The list reads only: the main file shows as Default, and becomes it with the first change of the profiles.
 TEST(ProfileStore, FirstUseMakesTheSavedConfigurationTheDefaultProfileWithNothingLost) {
     const ScratchFolder scratch;
     const std::string config = scratch.Path() + "/config";
@@ -49,15 +52,36 @@ TEST(ProfileStore, FirstUseMakesTheSavedConfigurationTheDefaultProfileWithNothin
     saved.reading = core::kAdapterReadings[2];
     saved.stickMode = 1;
     ASSERT_EQ(tarvik::SaveConfig(config, saved), "");
+    const std::string text = ReadFile(config);
 
     const tarvik::ProfileList list = tarvik::LoadProfiles(config);
     EXPECT_FALSE(list.error);
     ASSERT_EQ(ProfileNames(list), std::vector<std::string>{"Default"});
     EXPECT_EQ(list.inUse, "Default");
-    saved.profile = "Default";
-    EXPECT_EQ(list.profiles[0].config, saved);
-    EXPECT_EQ(tarvik::LoadConfig(config).config, saved);
+    core::SavedConfig asDefault = saved;
+    asDefault.profile = "Default";
+    EXPECT_EQ(list.profiles[0].config, asDefault);
     EXPECT_EQ(list.profiles[0].file, scratch.Path() + "/profiles/Default");
+    EXPECT_EQ(ReadFile(config), text);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/profiles"));
+
+    ASSERT_FALSE(tarvik::SaveProfile(config, "Quad", Inverted(0)).error);
+    const tarvik::ProfileList changed = tarvik::LoadProfiles(config);
+    EXPECT_EQ(ProfileNames(changed), (std::vector<std::string>{"Default", "Quad"}));
+    EXPECT_EQ(changed.inUse, "Default");
+    EXPECT_EQ(changed.Find("Default")->config, asDefault);
+    EXPECT_EQ(tarvik::LoadConfig(config).config, asDefault);
+}
+
+// Reading never writes: with nothing saved there is no profile, and no file is made.
+TEST(ProfileStore, WithNothingSavedTheListIsEmptyAndWritesNothing) {
+    const ScratchFolder scratch;
+    const std::string config = scratch.Path() + "/tarvik-rc/config";
+    const tarvik::ProfileList list = tarvik::LoadProfiles(config);
+    EXPECT_FALSE(list.error);
+    EXPECT_TRUE(list.profiles.empty());
+    EXPECT_EQ(list.inUse, "");
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
 }
 
 TEST(ProfileStore, AFirstUseLeavesADamagedMainFileAlone) {

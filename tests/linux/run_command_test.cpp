@@ -286,4 +286,132 @@ TEST(RunCommand, ARunsFolderOthersCanWriteInIsNotUsed) {
     }
 }
 
+// Before anything is saved the window sends nothing at a plug: the command sends nothing either, and no reading
+// command makes a file.
+TEST(RunCommand, WithNothingSavedNothingIsSentAndNothingIsWritten) {
+    const ScratchConfigHome home;
+    const ScratchFolder runtime;
+    const EnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.Path());
+    const ScratchFolder games;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const CommandResult run = RunTarvik(RunArguments({}, games.Path() + "/game", "0"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "tarvik-rc: nothing saved yet; the adapter keeps what it has\n");
+    EXPECT_EQ(ReadArrived(node, 4), "");
+    for (const std::vector<std::string>& reading : {std::vector<std::string>{"profile", "list"},
+                                                    {"list"},
+                                                    {"profile", "export", "Default", games.Path() + "/x"}}) {
+        SCOPED_TRACE(reading.front() + " " + reading.back());
+        RunTarvik(reading);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home.ConfigFile()).parent_path()));
+    EXPECT_EQ(ReadArrived(node, 4), "");
+}
+
+// A damaged main file is named in one line with what the game gets and what comes back after it: the profile in use
+// that a sound line of it still names, else the design state.
+TEST(RunCommand, ADamagedMainFileIsNamedWithWhatIsSentAndWhatComesBack) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string config = saved.home.ConfigFile();
+    const std::string design = Bytes({0x00, 0x00, 0x0C});
+    const std::string named = "# tarvik-rc configuration\ninvert = w\nprofile = Default\n";
+    const std::string unnamed = "# tarvik-rc configuration\ninvert = w\n";
+    const std::string problem = config + ": line 2: invert: ";
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> options;
+        std::string during;
+        std::string after;
+        std::string line;
+    } cases[] = {
+        {"a profile; the one in use named",
+         named,
+         {"--profile", "Liftoff"},
+         kLiftoff,
+         kBefore,
+         "; the game gets \"Liftoff\", and \"Default\", the profile it names, comes back after it\n"},
+        {"a profile; none named",
+         unnamed,
+         {"--profile", "Plane"},
+         kPlane,
+         design,
+         "; the game gets \"Plane\", and the design state comes back after it: the file names no profile in use that "
+         "can be read\n"},
+        {"the one in use, named",
+         named,
+         {},
+         kBefore,
+         kBefore,
+         "; the game gets \"Default\", the profile it names, and it comes back after it\n"},
+        {"the one in use, none named",
+         unnamed,
+         {},
+         design,
+         design,
+         "; the game gets the design state, and it comes back after it: the file names no profile in use that can be "
+         "read\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(config, c.file);
+        const std::string record = saved.games.Path() + "/" + c.name;
+        const CommandResult result = RunTarvik(RunArguments(c.options, record, "0"));
+        EXPECT_EQ(result.exitCode, 0);
+        ASSERT_EQ(result.err.rfind("tarvik-rc: " + problem, 0), 0u) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.find(';')), c.line);
+        EXPECT_EQ(ReadArrived(node, 7), c.during + c.after);
+        EXPECT_EQ(ReadFile(config), c.file);
+    }
+}
+
+// The window may change the game's profile while the game runs: an adapter plugged in then gets it as it is saved now,
+// as the window sends it, not as it was when the game began.
+TEST(RunCommand, APlugDuringTheGameSendsTheProfileAsItIsSavedNow) {
+    const Saved saved;
+    Testbed bed;
+    const std::string record = saved.games.Path() + "/game";
+    RunningTarvik run(RunArguments({"--profile", "Liftoff"}, record, "wait"), Streams::OutputAndErrors);
+    ASSERT_TRUE(WaitForGame(record));
+    EXPECT_EQ(ReadFile(saved.runtime.Path() + "/tarvik-rc/runs"), std::to_string(run.Pid()) + " Liftoff\n");
+    const std::string profile =
+        std::filesystem::path(saved.home.ConfigFile()).parent_path().string() + "/profiles/Liftoff";
+    WriteFile(profile, "# tarvik-rc configuration\nswap = 12-34\n");
+    bed.AddHidraw({0, kAdapterDescriptor});
+    EXPECT_EQ(ReadArrived(bed.NodeFd(0), 4), Bytes({0x00, 0x80, 0x0C}));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(bed.NodeFd(0), 4), kBefore);
+    EXPECT_EQ(ReadFile(saved.runtime.Path() + "/tarvik-rc/runs"), "");
+}
+
+// The adapter holds what the run begun last gave its game: when that one ends first, the one still going on gets its
+// profile back.
+TEST(RunCommand, WhenTheRunBegunLastEndsFirstTheOtherGetsItsProfileBack) {
+    const Saved saved;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor});
+    const int node = bed.NodeFd(0);
+    const std::string first = saved.games.Path() + "/first";
+    const std::string second = saved.games.Path() + "/second";
+    RunningTarvik liftoff(RunArguments({"--profile", "Liftoff"}, first, "wait"));
+    ASSERT_TRUE(WaitForGame(first));
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+    RunningTarvik plane(RunArguments({"--profile", "Plane"}, second, "wait"));
+    ASSERT_TRUE(WaitForGame(second));
+    EXPECT_EQ(ReadArrived(node, 4), kPlane);
+
+    plane.Signal(SIGTERM);
+    EXPECT_EQ(plane.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(node, 4), kLiftoff);
+    liftoff.Signal(SIGTERM);
+    EXPECT_EQ(liftoff.Wait(), 128 + SIGTERM);
+    EXPECT_EQ(ReadArrived(node, 4), kBefore);
+}
+
 }  // namespace

@@ -178,4 +178,25 @@ TEST(SavedConfig, RefusesAFileThatIsNotOneWithTheDesignStateAndOneLine) {
     }
 }
 
+// What run sends back after a game when the main file is damaged: the profile a sound line of it still names.
+TEST(SavedConfig, ADamagedFileStillNamesTheProfileOnASoundLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string profile;
+    } cases[] = {
+        {"a bad value elsewhere", kFirst + "invert = w\nprofile = Quad\n", "Quad"},
+        {"a line of garbage before", kFirst + "garbage\nprofile = Liftoff / Quad\n", "Liftoff / Quad"},
+        {"a repeated key", kFirst + "swap = 1-2\nswap = 3-4\nprofile = Plane\n", "Plane"},
+        {"no profile line", kFirst + "invert = w\n", ""},
+        {"a profile line that is bad", kFirst + "invert = w\nprofile = a\tb\n", ""},
+        {"someone else's file", "# other\nprofile = Quad\n", ""},
+        {"too long", kFirst + "profile = Quad\n" + std::string(core::kSavedConfigMaxBytes, '#'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::ProfileNamedIn(c.text), c.profile);
+    }
+}
+
 }  // namespace

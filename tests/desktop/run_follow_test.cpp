@@ -1,0 +1,120 @@
+// The window and `tarvik-rc run`, two processes, answer one plug: while a run gives its game a profile, the window
+// shows that one as the adapter's, sends it at a plug as the run does, and a click changes it; after the game the
+// window is back on the profile in use.
+#include <signal.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+
+#include "core/saved_config.h"
+#include "desktop/main_window.h"
+#include "desktop/profile_bar.h"
+#include "linux/config_file.h"
+#include "linux/profile_store.h"
+#include "test_classes.h"
+#include "window_driver.h"
+
+namespace {
+
+const char* const kAdapterSyspath =
+    "/sys/devices/pci0000:00/usb1/1-0/1-0:1.0/"
+    "0003:07C0:1110.0000/hidraw/hidraw0";
+
+// Default: invert x, buttons from 12 (00 01 0C), in use; Quad: invert y, buttons from 9 (00 02 09).
+void SaveTwoProfiles(const ScratchConfigHome& home) {
+    core::SavedConfig standard;
+    standard.options.options[0] = true;
+    QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), standard), std::string());
+    core::SavedConfig quad;
+    quad.options.options[1] = true;
+    quad.options.firstButtonChannel = 9;
+    QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Quad", quad).error);
+}
+
+core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::string& name) {
+    const tarvik::ProfileList list = tarvik::LoadProfiles(home.ConfigFile());
+    const tarvik::Profile* profile = list.Find(name);
+    return profile ? profile->config.options : core::AdapterOptions{};
+}
+
+// A game started through the real command, in the same testbed and runtime folder as the window; it runs until the
+// test ends it as a launcher stops it.
+class RunningGame {
+public:
+    RunningGame(const QString& profile, const std::string& record) {
+        run_.setProcessChannelMode(QProcess::ForwardedChannels);
+        run_.start(QStringLiteral(TARVIK_RC_BINARY),
+                   {QStringLiteral("run"), QStringLiteral("--profile"), profile, QStringLiteral("--"),
+                    QStringLiteral(FAKE_GAME_BINARY), QString::fromStdString(record), QStringLiteral("wait")});
+        run_.waitForStarted();
+    }
+    ~RunningGame() { End(); }
+    void End() {
+        if (run_.state() == QProcess::NotRunning) return;
+        ::kill(static_cast<pid_t>(run_.processId()), SIGTERM);
+        run_.waitForFinished(5000);
+    }
+
+private:
+    QProcess run_;
+};
+
+}  // namespace
+
+class RunFollowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void TheRunsProfileIsShownSentOnPlugAndChangedByAClick() {
+        const ScratchConfigHome home;
+        const ScratchFolder runtime;
+        const EnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.Path());
+        const ScratchFolder games;
+        SaveTwoProfiles(home);
+        Testbed bed;
+        bed.AddHidraw({0, kAdapterDescriptor});
+        MainWindow window;
+        window.show();
+        QCOMPARE(Written(bed, 0, 2), std::string("00 01 0C"));
+
+        RunningGame game(QStringLiteral("Quad"), games.Path() + "/game");
+        QCOMPARE(Written(bed, 0, 1), std::string("00 02 09"));
+        QTRY_COMPARE(window.Profiles()->Selector()->currentText(), QStringLiteral("Quad"));
+        QVERIFY(window.OptionBox(1)->isChecked() && !window.OptionBox(0)->isChecked());
+        QCOMPARE(window.ChannelSpinBox()->value(), 9);
+
+        // Both answer the plug, with the same report.
+        bed.Unplug(kAdapterSyspath);
+        QTRY_VERIFY(OptionsDisabled(window));
+        bed.Uevent(bed.AddHidraw({1, kAdapterDescriptor}), "add");
+        QTRY_VERIFY(OptionsEnabled(window));
+        // The testbed's plug and its add event each reach the run; every report is Quad's.
+        const std::string plugged = Written(bed, 1, 4);
+        QVERIFY2(
+            !plugged.empty() && QString::fromStdString(plugged).remove(QStringLiteral("00 02 09")).trimmed().isEmpty(),
+            plugged.c_str());
+
+        // A click changes the profile the adapter holds, and says so; the profile in use after the game stays.
+        Tick(window.OptionBox(2));
+        QCOMPARE(Written(bed, 1, 1), std::string("00 06 09"));
+        QVERIFY(window.StatusLine()->text().contains(QStringLiteral("Quad")));
+        core::AdapterOptions changed = ProfileOptions(home, "Quad");
+        QVERIFY(changed.options[1] && changed.options[2]);
+        QCOMPARE(ProfileOptions(home, "Default").options[0], true);
+        QCOMPARE(ProfileOptions(home, "Default").options[2], false);
+
+        game.End();
+        QCOMPARE(Written(bed, 1, 1), std::string("00 01 0C"));
+        QTRY_COMPARE(window.Profiles()->Selector()->currentText(), QStringLiteral("Default"));
+        QVERIFY(window.OptionBox(0)->isChecked() && !window.OptionBox(2)->isChecked());
+        QCOMPARE(Written(bed, 1, 1), std::string());
+    }
+};
+
+static RegisterTestClass<RunFollowTest> registered;
+#include "run_follow_test.moc"
