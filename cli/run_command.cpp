@@ -73,9 +73,9 @@ int RunWithProfile(udev* context, const std::string& path, const RunRequest& req
         StderrLine("no adapter attached; the game starts, and an adapter plugged in meanwhile gets its configuration");
     }
 
-    // SDL reads its mappings once, when the game starts it.
+    // SDL reads its mappings once, when the game starts it. With nothing saved the keys' defaults hold.
     const std::optional<std::string> controllerConfig =
-        game.config ? GameControllerConfig(context, *game.config) : std::nullopt;
+        GameControllerConfig(context, game.config.value_or(core::SavedConfig{}));
 
     sigset_t handled = QuitSignalSet();
     ::sigaddset(&handled, SIGCHLD);

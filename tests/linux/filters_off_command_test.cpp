@@ -40,6 +40,12 @@ bool FiltersOff(const GameNodes& game) {
     return true;
 }
 
+// A configuration saved, as the user has one: with nothing saved, run sends nothing and so takes nothing off.
+void SaveAConfiguration(const ScratchConfigHome& home) {
+    std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
+    WriteFile(home.ConfigFile(), "# tarvik-rc configuration\ninvert = y\n");
+}
+
 struct Adapter {
     Adapter() {
         bed.AddHidraw({0, kAdapterDescriptor});
@@ -67,6 +73,7 @@ TEST(FiltersOffCommand, EverySendOfTheConfigurationTakesTheKernelsFiltersOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Adapter adapter;
+        SaveAConfiguration(adapter.home);
         for (const auto& command : c.before) ASSERT_EQ(RunTarvik(command).exitCode, 0);
         ASSERT_TRUE(KernelFilters(adapter.bed.Game(0)));
         const CommandResult result = RunTarvik(c.send);
@@ -139,6 +146,7 @@ TEST(FiltersOffCommand, ANodeTheUserMayNotWriteIsOneLineAndTheSendStands) {
 
 TEST(FiltersOffCommand, RunTakesThemOffNodesThatComeAfterTheHidrawNode) {
     ScratchConfigHome home;
+    SaveAConfiguration(home);
     ScratchFolder runtime;
     EnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.Path()};
     Testbed bed;

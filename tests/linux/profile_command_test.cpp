@@ -7,6 +7,7 @@
 #include "adapter_descriptors.h"
 #include "command_process.h"
 #include "core/profile_name.h"
+#include "core/saved_config.h"
 #include "scratch.h"
 #include "testbed.h"
 
@@ -209,7 +210,9 @@ TEST(ProfileCommand, ExportRefusesAMissingFolderAndKeepsAFileThatExistsUnlessFor
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(ReadFile(inFolder), kept);
-    EXPECT_EQ(ReadFile(file), ReadFile(ProfilesFolder(home) + "/Default"));
+    // Default is the main file's configuration until a change of the profiles writes it.
+    EXPECT_EQ(core::ParseSavedConfig(ReadFile(file)).config.options,
+              core::ParseSavedConfig(ReadFile(home.ConfigFile())).config.options);
 }
 
 TEST(ProfileCommand, RefusesANameThatIsNotOneAsBadArguments) {

@@ -23,8 +23,11 @@ namespace {
 
 constexpr int kX = 0, kZ = 2, kRy = 4;
 
+// A configuration saved, as the user has one: with nothing saved, run sends nothing and so takes nothing off.
 struct Bed {
     explicit Bed(const GameNodes::Options& options = {}) {
+        std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
+        WriteFile(home.ConfigFile(), "# tarvik-rc configuration\n");
         testbed.AddHidraw({0, kAdapterDescriptor});
         testbed.AddInputDevice(0, options);
     }
