@@ -2,16 +2,12 @@
 
 #include <cstdio>
 
+#include "cli/terminal_codes.h"
 #include "cli/warning_text.h"
 
 namespace tarvik {
 
 namespace {
-
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kClearScreen = "\x1b[2J";
-constexpr const char* kClearToLineEnd = "\x1b[K";
-constexpr const char* kClearBelow = "\x1b[J";
 
 std::string Number(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : "-"; }
 

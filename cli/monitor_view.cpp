@@ -1,15 +1,11 @@
 #include "cli/monitor_view.h"
 
 #include "core/channel_view.h"
+#include "cli/terminal_codes.h"
 
 namespace tarvik {
 
 namespace {
-
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kClearScreen = "\x1b[2J";
-constexpr const char* kClearToLineEnd = "\x1b[K";
-constexpr const char* kClearBelow = "\x1b[J";
 
 std::string DroppedText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " read" : " reads") + " dropped: not an input report of this adapter";
