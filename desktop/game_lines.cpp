@@ -22,7 +22,7 @@ QString GameWarningLine(core::GameWarning warning) {
         case core::GameWarning::GameController:
             return Translated(
                 "SDL hält den Adapter für einen Gamecontroller: Z wird zum linken Trigger, seine untere Hälfte "
-                "bewirkt nichts. Abhilfe: das Spiel mit  tarvik-rc run -- SPIEL  starten");
+                "bewirkt nichts. Abhilfe: das Spiel mit „tarvik-rc run -- SPIEL“ starten");
         case core::GameWarning::ProtonSdl:
             return Translated(
                 "Proton reicht den Adapter über SDL weiter. Abhilfe: PROTON_ENABLE_HIDRAW=0x07C0/0x1110 in die "

@@ -158,8 +158,8 @@
         <translation>Smoothing: the kernel holds back small movements, for every game</translation>
     </message>
     <message>
-        <source>SDL hält den Adapter für einen Gamecontroller: Z wird zum linken Trigger, seine untere Hälfte bewirkt nichts. Abhilfe: das Spiel mit  tarvik-rc run -- SPIEL  starten</source>
-        <translation>SDL takes the adapter for a game controller: Z becomes the left trigger, and its lower half does nothing. Fix: start the game with  tarvik-rc run -- GAME</translation>
+        <source>SDL hält den Adapter für einen Gamecontroller: Z wird zum linken Trigger, seine untere Hälfte bewirkt nichts. Abhilfe: das Spiel mit „tarvik-rc run -- SPIEL“ starten</source>
+        <translation>SDL takes the adapter for a game controller: Z becomes the left trigger, and its lower half does nothing. Fix: start the game with “tarvik-rc run -- GAME”</translation>
     </message>
     <message>
         <source>Proton reicht den Adapter über SDL weiter. Abhilfe: PROTON_ENABLE_HIDRAW=0x07C0/0x1110 in die Startoptionen des Spiels</source>
