@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/warning_text.h"
+#include "core/text_character.h"
 
 namespace tarvik {
 
@@ -12,6 +13,18 @@ constexpr const char* kHome = "\x1b[H";
 constexpr const char* kClearScreen = "\x1b[2J";
 constexpr const char* kClearToLineEnd = "\x1b[K";
 constexpr const char* kClearBelow = "\x1b[J";
+
+// A line as the terminal gets it: device names and mappings come from the device and the environment, and a
+// control character or a broken UTF-8 sequence in them would reach the terminal as a command of its own.
+std::string Shown(const std::string& line) {
+    std::string shown;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t length = core::TextCharacterLength(std::string_view(line).substr(at));
+        shown += length ? line.substr(at, length) : "?";
+        at += length ? length : 1;
+    }
+    return shown;
+}
 
 std::string Number(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : "-"; }
 
@@ -75,13 +88,14 @@ std::vector<std::string> InspectScreen(const GameLayers& layers) {
         lines.push_back(std::string(core::GameWarningId(warning)) + ": " + text.what);
         lines.push_back("  fix: " + text.fix);
     }
+    for (std::string& line : lines) line = Shown(line);
     return lines;
 }
 
 std::string AxisChangeLine(const GameLayers& layers, const AxisLayers& axis) {
-    return layers.hidraw + " " + AxisName(axis) + ": hid " + Number(axis.hid) + ", evdev " +
-           (axis.info ? std::to_string(axis.info->value) : "-") + ", js " + Number(axis.js) + ", sdl " +
-           Number(axis.sdl);
+    return Shown(layers.hidraw + " " + AxisName(axis) + ": hid " + Number(axis.hid) + ", evdev " +
+                 (axis.info ? std::to_string(axis.info->value) : "-") + ", js " + Number(axis.js) + ", sdl " +
+                 Number(axis.sdl));
 }
 
 InspectView::InspectView(std::ostream& out, bool terminal, bool watching) : out_(out), terminal_(terminal && watching) {

@@ -203,6 +203,24 @@ TEST(InspectCommand, ADeviceNameWithQuotesAndBackslashesStaysInItsJsonString) {
     EXPECT_NE(result.out.find(",RC \\\"Pro\\\" \\\\ 2,a:b0,"), std::string::npos) << result.out;
 }
 
+TEST(InspectCommand, ADeviceNameWithControlCharactersOrBrokenUtf8ReachesNeitherTheTerminalNorTheJsonRaw) {
+    GameNodes::Options options;
+    options.buttons = GameNodes::Buttons::Gamepad;
+    options.name = "RC\x1b]2;owned\x07 \xff\xc3 \xc3\xa9";  // a terminal's title command, bytes of no UTF-8
+    Adapter adapter(options);
+
+    const CommandResult text = RunTarvik({"inspect"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x07'), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\xff'), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(",RC?]2;owned? ?? \xc3\xa9,a:b0,"), std::string::npos) << text.out;
+
+    const CommandResult json = RunTarvik({"inspect", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find(",RC\\u001b]2;owned\\u0007 \\ufffd\\ufffd \xc3\xa9,a:b0,"), std::string::npos) << json.out;
+}
+
 TEST(InspectCommand, AJsNodeWithoutACorrectionIsSaidSo) {
     Adapter adapter;
     {
