@@ -259,7 +259,11 @@ TEST(InspectCommand, WatchPrintsALinePerChangeAndFollowsUnplugAndReplug) {
 
     adapter.bed.RemoveInputDevice(0);
     adapter.bed.Unplug(adapter.hidraw);
-    EXPECT_EQ(LineWith(watch, "unplugged"), "/dev/hidraw0 unplugged; waiting for the adapter");
+    // Whichever the command learns first, the failed read of the node or udev's remove, is the line it prints.
+    const std::string gone = LineWith(watch, "; waiting for the adapter");
+    EXPECT_TRUE(gone == "/dev/hidraw0 unplugged; waiting for the adapter" ||
+                gone == "/dev/hidraw0 is gone; waiting for the adapter")
+        << gone;
     adapter.bed.Uevent(adapter.bed.AddHidraw({1, kAdapterDescriptor}), "add");
     EXPECT_EQ(LineWith(watch, "showing"), "showing /dev/hidraw1  usb 1-1");
     EXPECT_EQ(watch.NextLine(), "/dev/hidraw1  event none  js none");
