@@ -103,11 +103,11 @@ InspectView::InspectView(std::ostream& out, bool terminal, bool watching) : out_
 }
 
 void InspectView::Status(const std::string& status) {
-    status_ = status;
+    status_ = Shown(status);  // it names the adapter by its serial number, which the device gives
     adapters_.clear();
     shown_ = false;
     if (terminal_) return Redraw();
-    out_ << status << std::endl;
+    out_ << status_ << std::endl;
 }
 
 void InspectView::Show(const std::vector<GameLayers>& adapters) {

@@ -221,6 +221,18 @@ TEST(InspectCommand, ADeviceNameWithControlCharactersOrBrokenUtf8ReachesNeitherT
     EXPECT_NE(json.out.find(",RC\\u001b]2;owned\\u0007 \\ufffd\\ufffd \xc3\xa9,a:b0,"), std::string::npos) << json.out;
 }
 
+TEST(InspectCommand, ASerialNumberWithAnEscapeReachesTheTerminalAsAQuestionMark) {
+    Environment environment;
+    ScratchConfigHome home;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor, 0x1110, "A1\x1b[2J"});
+    bed.AddInputDevice(0);
+    RunningTarvik watch({"inspect", "--watch"});
+    EXPECT_EQ(watch.NextLine(), "showing /dev/hidraw0  usb 1-0  serial A1?[2J");
+    watch.Signal(SIGTERM);
+    watch.Wait();
+}
+
 TEST(InspectCommand, AJsNodeWithoutACorrectionIsSaidSo) {
     Adapter adapter;
     {
