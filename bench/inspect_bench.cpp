@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "adapter_descriptors.h"
+#include "core/evdev_filters.h"
+#include "core/joydev_correction.h"
+#include "game_nodes.h"
 #include "linux/hidraw_write.h"
 #include "linux/kernel_filters.h"
 #include "linux/udev_handles.h"
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(std::filesystem::path(home.ConfigFile()).parent_path());
     Testbed bed;
     const std::string hidraw = bed.AddHidraw({0, kAdapterDescriptor});
-    bed.AddInputDevice(0);
+    GameNodes& game = bed.AddInputDevice(0);
     // Not read: the test end of the node holds a few hundred reports, more than the runs write.
     bed.NodeFd(0);
     const tarvik::UniqueUdev udev(udev_new());
@@ -99,14 +102,43 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<double> inspect, list, filtersOff, send, applyOff, applyKeep;
+    // The kernel's filters as hid-input and joydev set them at a plug, put back through the nodes as another
+    // program would, so that a call finds them on.
+    const auto filtersOn = [&] {
+        const tarvik::UniqueFd event(::open("/dev/input/event0", O_RDWR | O_CLOEXEC));
+        for (int code = 0; code < 5; ++code) {
+            input_absinfo abs{};
+            ::ioctl(event.Get(), EVIOCGABS(code), &abs);
+            const core::AxisFilters kernel = core::HidInputFilters(abs.minimum, abs.maximum);
+            abs.fuzz = kernel.fuzz;
+            abs.flat = kernel.flat;
+            ::ioctl(event.Get(), EVIOCSABS(code), &abs);
+            const core::AbsInfo info{.value = abs.value,
+                                     .minimum = abs.minimum,
+                                     .maximum = abs.maximum,
+                                     .fuzz = abs.fuzz,
+                                     .flat = abs.flat,
+                                     .resolution = abs.resolution};
+            game.SetCorrection(static_cast<std::size_t>(code), core::JoydevConnectCorrection(info));
+        }
+    };
+
+    std::vector<double> inspect, list, filtersOff, filtersOn1, lookUp, nodeCalls, send, applyOff, applyKeep;
     const std::array<std::uint8_t, 3> report = {0x00, 0x00, 0x0C};
     for (int i = 0; i < runs; ++i) {
         inspect.push_back(RunMs({tarvik, "inspect"}));
         list.push_back(RunMs({tarvik, "list"}));
         send.push_back(CallMs([&] { tarvik::WriteReport("/dev/hidraw0", report); }));
+        filtersOn();
+        filtersOn1.push_back(CallMs([&] { tarvik::TakeFiltersOff(udev.get(), hidraw); }));
         filtersOff.push_back(CallMs([&] { tarvik::TakeFiltersOff(udev.get(), hidraw); }));
+        // The call's two parts: finding the nodes through udev (sysfs files, which the testbed serves at about
+        // the kernel's cost) and the opens and ioctls on them (which it answers over its socket).
+        tarvik::InputNodes nodes;
+        lookUp.push_back(CallMs([&] { nodes = tarvik::FindInputNodes(udev.get(), hidraw); }));
+        nodeCalls.push_back(CallMs([&] { tarvik::TakeFiltersOff(nodes); }));
         SaveKernelFilter(home.ConfigFile(), "off");
+        filtersOn();
         applyOff.push_back(RunMs({tarvik, "apply"}));
         SaveKernelFilter(home.ConfigFile(), "keep");
         applyKeep.push_back(RunMs({tarvik, "apply"}));
@@ -117,8 +149,17 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|\n");
     std::printf("| `tarvik-rc inspect`, start to end (ms) | %.2f | %.2f (`tarvik-rc list`) | %.2f |\n", Median(inspect),
                 Median(list), Median(inspect) / Median(list));
-    std::printf("| taking the filters off, one call (ms) | %.3f | %.3f (the 3-byte send itself) | %.2f |\n",
-                Median(filtersOff), Median(send), Median(filtersOff) / Median(send));
+    std::printf(
+        "| taking the filters off, one call, filters on as after a plug (ms) | %.3f | %.3f (the 3-byte send "
+        "itself) | %.2f |\n",
+        Median(filtersOn1), Median(send), Median(filtersOn1) / Median(send));
+    std::printf(
+        "| taking the filters off, one call, filters already off (ms) | %.3f | %.3f (the 3-byte send itself) "
+        "| %.2f |\n",
+        Median(filtersOff), Median(send), Median(filtersOff) / Median(send));
+    std::printf("| of it: finding the event and js node through udev (ms) | %.3f | | |\n", Median(lookUp));
+    std::printf("| of it: the opens and ioctls on the nodes, filters already off (ms) | %.3f | | |\n",
+                Median(nodeCalls));
     std::printf("| `tarvik-rc apply`, kernel-filter = off (ms) | %.2f | %.2f (kernel-filter = keep) | %.2f |\n",
                 Median(applyOff), Median(applyKeep), Median(applyOff) / Median(applyKeep));
     std::printf("| what the filters add to a send (ms; goal at most 2) | %.2f | | |\n",

@@ -3,26 +3,34 @@
 #include <cstdio>
 
 #include "cli/warning_text.h"
+#include "core/text_character.h"
 
 namespace tarvik {
 
 namespace {
 
 // A JSON string: names and mappings come from the device, so every quote, backslash and control character is
-// escaped.
+// escaped, and a byte that is no part of well-formed UTF-8 becomes U+FFFD, since JSON is UTF-8.
 std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
+        const std::size_t length = core::TextCharacterLength(text.substr(at));
         if (c == '"' || c == '\\') {
             quoted.append(1, '\\').append(1, c);
         } else if (byte < 0x20 || byte == 0x7f) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", byte);
             quoted += escape;
+        } else if (length > 0) {
+            quoted.append(text.substr(at, length));
+            at += length;
+            continue;
         } else {
-            quoted += c;
+            quoted += "\\ufffd";
         }
+        ++at;
     }
     return quoted + "\"";
 }

@@ -4,10 +4,14 @@
 
 #include "cli/terminal_codes.h"
 #include "cli/warning_text.h"
+#include "core/text_character.h"
 
 namespace tarvik {
 
 namespace {
+
+// A line as the terminal gets it: device names and mappings come from the device and the environment.
+std::string Shown(const std::string& line) { return core::Printable(line); }
 
 std::string Number(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : "-"; }
 
@@ -71,13 +75,14 @@ std::vector<std::string> InspectScreen(const GameLayers& layers) {
         lines.push_back(std::string(core::GameWarningId(warning)) + ": " + text.what);
         lines.push_back("  fix: " + text.fix);
     }
+    for (std::string& line : lines) line = Shown(line);
     return lines;
 }
 
 std::string AxisChangeLine(const GameLayers& layers, const AxisLayers& axis) {
-    return layers.hidraw + " " + AxisName(axis) + ": hid " + Number(axis.hid) + ", evdev " +
-           (axis.info ? std::to_string(axis.info->value) : "-") + ", js " + Number(axis.js) + ", sdl " +
-           Number(axis.sdl);
+    return Shown(layers.hidraw + " " + AxisName(axis) + ": hid " + Number(axis.hid) + ", evdev " +
+                 (axis.info ? std::to_string(axis.info->value) : "-") + ", js " + Number(axis.js) + ", sdl " +
+                 Number(axis.sdl));
 }
 
 InspectView::InspectView(std::ostream& out, bool terminal, bool watching) : out_(out), terminal_(terminal && watching) {
@@ -85,11 +90,11 @@ InspectView::InspectView(std::ostream& out, bool terminal, bool watching) : out_
 }
 
 void InspectView::Status(const std::string& status) {
-    status_ = status;
+    status_ = Shown(status);  // it names the adapter by its serial number, which the device gives
     adapters_.clear();
     shown_ = false;
     if (terminal_) return Redraw();
-    out_ << status << std::endl;
+    out_ << status_ << std::endl;
 }
 
 void InspectView::Show(const std::vector<GameLayers>& adapters) {

@@ -25,4 +25,14 @@ std::size_t TextCharacterLength(std::string_view text) {
     return shortest && scalar && !control ? length : 0;
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = TextCharacterLength(text.substr(at));
+        shown += length ? text.substr(at, length) : "?";
+        at += length ? length : 1;
+    }
+    return shown;
+}
+
 }  // namespace core

@@ -31,7 +31,7 @@ struct FiltersOff {
 // since joydev computed its own from the absinfo at the plug and never looks again. The js correction needs
 // the ranges from the event node, read-only where the user may not write it; without them (no event node, or
 // none readable) the js node's outcome is Failed with ENODATA. An axis of the js node that is not one of the
-// five keeps its correction.
+// five keeps its correction. What already has no filter is left as it is, so a later send only reads.
 FiltersOff TakeFiltersOff(const InputNodes& nodes);
 FiltersOff TakeFiltersOff(udev* context, const std::string& hidrawSyspath);
 

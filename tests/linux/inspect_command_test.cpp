@@ -203,6 +203,36 @@ TEST(InspectCommand, ADeviceNameWithQuotesAndBackslashesStaysInItsJsonString) {
     EXPECT_NE(result.out.find(",RC \\\"Pro\\\" \\\\ 2,a:b0,"), std::string::npos) << result.out;
 }
 
+TEST(InspectCommand, ADeviceNameWithControlCharactersOrBrokenUtf8ReachesNeitherTheTerminalNorTheJsonRaw) {
+    GameNodes::Options options;
+    options.buttons = GameNodes::Buttons::Gamepad;
+    options.name = "RC\x1b]2;owned\x07 \xff\xc3 \xc3\xa9";  // a terminal's title command, bytes of no UTF-8
+    Adapter adapter(options);
+
+    const CommandResult text = RunTarvik({"inspect"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x07'), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\xff'), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(",RC?]2;owned? ?? \xc3\xa9,a:b0,"), std::string::npos) << text.out;
+
+    const CommandResult json = RunTarvik({"inspect", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find(",RC\\u001b]2;owned\\u0007 \\ufffd\\ufffd \xc3\xa9,a:b0,"), std::string::npos) << json.out;
+}
+
+TEST(InspectCommand, ASerialNumberWithAnEscapeReachesTheTerminalAsAQuestionMark) {
+    Environment environment;
+    ScratchConfigHome home;
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor, 0x1110, "A1\x1b[2J"});
+    bed.AddInputDevice(0);
+    RunningTarvik watch({"inspect", "--watch"});
+    EXPECT_EQ(watch.NextLine(), "showing /dev/hidraw0  usb 1-0  serial A1?[2J");
+    watch.Signal(SIGTERM);
+    watch.Wait();
+}
+
 TEST(InspectCommand, AJsNodeWithoutACorrectionIsSaidSo) {
     Adapter adapter;
     {
@@ -242,7 +272,11 @@ TEST(InspectCommand, WatchPrintsALinePerChangeAndFollowsUnplugAndReplug) {
 
     adapter.bed.RemoveInputDevice(0);
     adapter.bed.Unplug(adapter.hidraw);
-    EXPECT_EQ(LineWith(watch, "unplugged"), "/dev/hidraw0 unplugged; waiting for the adapter");
+    // Whichever the command learns first, the failed read of the node or udev's remove, is the line it prints.
+    const std::string gone = LineWith(watch, "; waiting for the adapter");
+    EXPECT_TRUE(gone == "/dev/hidraw0 unplugged; waiting for the adapter" ||
+                gone == "/dev/hidraw0 is gone; waiting for the adapter")
+        << gone;
     adapter.bed.Uevent(adapter.bed.AddHidraw({1, kAdapterDescriptor}), "add");
     EXPECT_EQ(LineWith(watch, "showing"), "showing /dev/hidraw1  usb 1-1");
     EXPECT_EQ(watch.NextLine(), "/dev/hidraw1  event none  js none");

@@ -128,8 +128,14 @@ GameNodes& Testbed::AddInputDevice(int number, const GameNodes::Options& options
         return text;
     };
     const std::vector<int> buttons = GameNodes::ButtonCodes(options.buttons);
-    Add(testbed_, "P: " + input + "\nE: SUBSYSTEM=input\nE: NAME=\"" + options.name +
-                      "\"\nE: PRODUCT=3/7c0/1110/111\n" + ids + "A: name=" + options.name +
+    // umockdev's descriptions take text only; EVIOCGNAME still answers the name as the device gave it.
+    std::string described = options.name;
+    for (char& c : described) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) c = '?';
+    }
+    Add(testbed_, "P: " + input + "\nE: SUBSYSTEM=input\nE: NAME=\"" + described + "\"\nE: PRODUCT=3/7c0/1110/111\n" +
+                      ids + "A: name=" + described +
                       "\nA: id/bustype=0003\nA: id/vendor=07c0\nA: id/product=1110\nA: id/version=0111\n"
                       "A: capabilities/ev=b\nA: capabilities/key=" +
                       bits(buttons) + "\nA: capabilities/abs=" + bits(options.absCodes) + "\n\n" + "P: " + input +
