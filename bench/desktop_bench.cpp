@@ -2,7 +2,8 @@
 // window shown, CPU with the window shown and a stream of 1,000 input reports a second, CPU in the tray (the
 // window closed) with the adapter held and still streaming, peak RSS. The stream's CPU is set beside a
 // minimal Qt window that repaints five bars once per frame (the least moving bars cost), as is the same stream
-// of reports one byte too long, which the window drops and counts. Prints the rows of a Markdown table.
+// of reports one byte too long, which the window drops and counts; and beside the same bar window reading the node
+// as the window does, all that is pending once per frame. Prints the rows of a Markdown table.
 // Run inside an X display without a window manager, or under sway (SWAYSOCK set: the programs are then told
 // to use Wayland), with a session bus with a StatusNotifierWatcher, and umockdev's preload library:
 //   umockdev-wrapper desktop_bench tarvik-rc-gui minimal_qt_tray minimal_qt_bars [starts] [idle seconds]
@@ -137,10 +138,10 @@ private:
 
 class Program {
 public:
-    explicit Program(const char* path) {
+    explicit Program(const char* path, const char* argument = nullptr) {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execl(path, path, static_cast<char*>(nullptr));
+            ::execl(path, path, argument, static_cast<char*>(nullptr));
             std::perror(path);
             ::_exit(127);
         }
@@ -212,9 +213,9 @@ LongRun::Stream StreamCpu(pid_t pid, AdapterEnd& adapter, AdapterEnd::Reports re
 
 template <typename Windows>
 LongRun MeasureLongRun(const char* path, Windows& windows, AdapterEnd& adapter, int idleSeconds,
-                       bool otherLength = false) {
+                       bool otherLength = false, const char* argument = nullptr) {
     LongRun run;
-    Program program(path);
+    Program program(path, argument);
     const auto window = windows.WaitForMap(program.Pid(), Clock::now() + kShowTimeout);
     run.shown = window != 0;
     if (!run.shown) return run;
@@ -279,6 +280,8 @@ int Bench(const char* program, const char* reference, const char* bars, int star
     const LongRun theirs = MeasureLongRun(reference, windows, adapter, idleSeconds);
     adapter.LetGo();
     const LongRun floor = MeasureLongRun(bars, windows, adapter, 0);
+    adapter.LetGo();
+    const LongRun reading = MeasureLongRun(bars, windows, adapter, 0, false, fifo.c_str());
 
     const double programStart = Median(programStarts);
     const double referenceStart = Median(referenceStarts);
@@ -301,6 +304,12 @@ int Bench(const char* program, const char* reference, const char* bars, int star
         (Figure(ours.whole.percent, ours.shown, "%.2f") + (ours.shown ? read(ours.whole) : "")).c_str(),
         Figure(floor.whole.percent, floor.shown, "%.2f").c_str(),
         Figure(ours.whole.percent / floor.whole.percent, ours.shown && floor.shown, "%.2f").c_str());
+    std::printf(
+        "| the same beside the minimal bar window reading the same node, all that is pending once per frame (%% of "
+        "one core) | %s | %s | %s |\n",
+        Figure(ours.whole.percent, ours.shown, "%.2f").c_str(),
+        (Figure(reading.whole.percent, reading.shown, "%.2f") + (reading.shown ? read(reading.whole) : "")).c_str(),
+        Figure(ours.whole.percent / reading.whole.percent, ours.shown && reading.shown, "%.2f").c_str());
     std::printf(
         "| the same with every report one byte too long, each read dropped and counted in the status line "
         "(%% of one core) | %s | %s | %s |\n",
