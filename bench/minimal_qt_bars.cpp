@@ -1,12 +1,18 @@
 // The reference for the desktop program's CPU while its channels stream: the least a Qt Widgets window can do
-// to show moving bars, five bars repainted once per frame of its screen, with nothing read and nothing decoded.
+// to show moving bars, five bars repainted once per frame of its screen, with nothing decoded. Given a node, it
+// also reads all that is pending there once per frame, and nothing else of it.
+//   minimal_qt_bars [node]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
 #include <cmath>
+
+#include "linux/unique_fd.h"
 
 namespace {
 
@@ -41,9 +47,15 @@ int main(int argc, char** argv) {
     Bars window;
     window.resize(330, 490);
     window.show();
+    const tarvik::UniqueFd node(argc > 1 ? ::open(argv[1], O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
     QTimer frames;
     frames.setInterval(static_cast<int>(std::ceil(1000.0 / window.screen()->refreshRate())));
-    QObject::connect(&frames, &QTimer::timeout, &window, &Bars::Next);
+    QObject::connect(&frames, &QTimer::timeout, &window, [&window, &node] {
+        char report[64];
+        while (node && ::read(node.Get(), report, sizeof report) > 0) {
+        }
+        window.Next();
+    });
     frames.start();
     return application.exec();
 }

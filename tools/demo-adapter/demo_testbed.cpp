@@ -47,6 +47,14 @@ int DemoTestbed::Plug() {
     return node_->TestFd();
 }
 
+std::string DemoTestbed::HandOverNode() {
+    node_->Release();
+    gchar* root = umockdev_testbed_get_root_dir(testbed_);
+    const std::string file = std::string(root) + "/dev/hidraw" + std::to_string(nextNumber_ - 1);
+    g_free(root);
+    return file;
+}
+
 void DemoTestbed::Unplug() {
     umockdev_testbed_uevent(testbed_, hidrawSyspath_.c_str(), "remove");
     node_->Unplug();

@@ -26,6 +26,9 @@ public:
     bool Plugged() const { return !hidrawSyspath_.empty(); }
     // The plugged node's reads so far, by the number of bytes each was given.
     std::map<std::size_t, std::uint64_t> AnsweredReads() { return node_->AnsweredReads(); }
+    // Hands the plugged node's file in the testbed over: reads, writes and ioctls on it reach that file from now on,
+    // and no longer this side's end. Returns the file's path.
+    std::string HandOverNode();
 
 private:
     UMockdevTestbed* testbed_;
