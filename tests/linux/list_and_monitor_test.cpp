@@ -32,6 +32,15 @@ TEST(ListCommand, NamesEachAdapterWithItsPathSerialAndAccess) {
     EXPECT_EQ(denied.out, "/dev/hidraw0  usb 1-0  serial A0042  not writable\n/dev/hidraw2  usb 1-2  not writable\n");
 }
 
+// The serial is the device's own word: an escape in it must not reach the terminal as a command.
+TEST(ListCommand, ShowsASerialWithAnEscapeAsText) {
+    Testbed bed;
+    bed.AddHidraw({0, kAdapterDescriptor, 0x1110, "A1\x1b[2J"});
+    const CommandResult result = RunTarvik({"list"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "/dev/hidraw0  usb 1-0  serial A1?[2J  writable\n");
+}
+
 TEST(ListCommand, SaysSoWhenNoAdapterIsAttached) {
     Testbed bed;
     const CommandResult result = RunTarvik({"list"});
