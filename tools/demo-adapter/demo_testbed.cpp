@@ -35,14 +35,18 @@ int DemoTestbed::Plug() {
                                     "\nH: report_descriptor=" + WithoutBlanks(kAdapterDescriptor) + "\n\n" +
                                     "P: " + hid + "/hidraw/" + name + "\nN: " + name +
                                     "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + name + "\nA: dev=241:" + n + "\n";
+    // The node answers before the device is announced: a program that opens it at once must not find the
+    // testbed's own socket there, which hands reads to the PTY.
+    node_ = std::make_unique<PacketNode>(testbed_, "/dev/" + name);
     GError* error = nullptr;
     if (!umockdev_testbed_add_from_string(testbed_, description.c_str(), &error)) {
         std::fprintf(stderr, "demo-adapter: the testbed refused the adapter: %s\n", error ? error->message : "?");
         g_clear_error(&error);
+        node_.reset();
         return -1;
     }
+    node_->Added();
     hidrawSyspath_ = "/sys" + std::string(hid) + "/hidraw/" + name;
-    node_ = std::make_unique<PacketNode>(testbed_, "/dev/" + name);
     umockdev_testbed_uevent(testbed_, hidrawSyspath_.c_str(), "add");
     return node_->TestFd();
 }
