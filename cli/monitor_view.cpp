@@ -1,7 +1,7 @@
 #include "cli/monitor_view.h"
 
-#include "core/channel_view.h"
 #include "cli/terminal_codes.h"
+#include "core/channel_view.h"
 
 namespace tarvik {
 
