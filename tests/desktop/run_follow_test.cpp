@@ -42,6 +42,14 @@ core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::st
     return profile ? profile->config.options : core::AdapterOptions{};
 }
 
+// The next report the run sends: a process that starts or ends (under the sanitizers, on a loaded machine) may take
+// longer to send than the node's quiet time, so it is waited for up to about 9 s.
+std::string RunsReport(Testbed& bed, int number) {
+    std::string written;
+    for (int tries = 0; tries < 30 && written.empty(); ++tries) written = Written(bed, number, 1);
+    return written;
+}
+
 // A game started through the real command, in the same testbed and runtime folder as the window; it runs until the
 // test ends it as a launcher stops it.
 class RunningGame {
@@ -83,7 +91,7 @@ private slots:
         QCOMPARE(Written(bed, 0, 2), std::string("00 01 0C"));
 
         RunningGame game(QStringLiteral("Quad"), games.Path() + "/game");
-        QCOMPARE(Written(bed, 0, 1), std::string("00 02 09"));
+        QCOMPARE(RunsReport(bed, 0), std::string("00 02 09"));
         QTRY_COMPARE(window.Profiles()->Selector()->currentText(), QStringLiteral("Quad"));
         QVERIFY(window.OptionBox(1)->isChecked() && !window.OptionBox(0)->isChecked());
         QCOMPARE(window.ChannelSpinBox()->value(), 9);
@@ -94,7 +102,14 @@ private slots:
         bed.Uevent(bed.AddHidraw({1, kAdapterDescriptor}), "add");
         QTRY_VERIFY(OptionsEnabled(window));
         // The testbed's plug and its add event each reach the run; every report is Quad's.
-        const std::string plugged = Written(bed, 1, 4);
+        // Read until the node has been quiet for about a second, so that a late send of the run's is not taken
+        // for the click's below.
+        std::string plugged;
+        for (int quiet = 0, tries = 0; quiet < 3 && tries < 40; ++tries) {
+            const std::string more = Written(bed, 1, 4);
+            quiet = more.empty() ? quiet + 1 : 0;
+            if (!more.empty()) plugged += (plugged.empty() ? "" : " ") + more;
+        }
         QVERIFY2(
             !plugged.empty() && QString::fromStdString(plugged).remove(QStringLiteral("00 02 09")).trimmed().isEmpty(),
             plugged.c_str());
@@ -109,7 +124,7 @@ private slots:
         QCOMPARE(ProfileOptions(home, "Default").options[2], false);
 
         game.End();
-        QCOMPARE(Written(bed, 1, 1), std::string("00 01 0C"));
+        QCOMPARE(RunsReport(bed, 1), std::string("00 01 0C"));
         QTRY_COMPARE(window.Profiles()->Selector()->currentText(), QStringLiteral("Default"));
         QVERIFY(window.OptionBox(0)->isChecked() && !window.OptionBox(2)->isChecked());
         QCOMPARE(Written(bed, 1, 1), std::string());
