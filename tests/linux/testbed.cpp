@@ -186,9 +186,18 @@ UserWithoutWriteAccess::~UserWithoutWriteAccess() {
     [[maybe_unused]] const int group = ::setegid(0);
 }
 
+// How long the node stays quiet before nothing more counts as arriving. A program built with the address
+// sanitizer starts and answers several times slower, the more so beside the other suites.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kQuietMs = 1200;
+#else
+constexpr int kQuietMs = 300;
+#endif
+}  // namespace
+
 std::string ReadArrived(int fd, std::size_t count) {
     std::string bytes;
-    constexpr int kQuietMs = 300;
     pollfd readable{fd, POLLIN, 0};
     while (bytes.size() < count && ::poll(&readable, 1, kQuietMs) == 1) {
         char chunk[64];
