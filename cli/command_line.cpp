@@ -16,7 +16,7 @@
 #include "cli/error_line.h"
 #include "cli/exit_codes.h"
 #include "cli/help_format.h"
-#include "cli/inspect_command.h"
+#include "cli/layers_command.h"
 #include "cli/list_command.h"
 #include "cli/monitor_command.h"
 #include "cli/profile_command.h"

@@ -1,4 +1,4 @@
-#include "cli/inspect_view.h"
+#include "cli/layers_view.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // beside `tarvik-rc list` from the same run, and the time a send adds for taking the kernel's filters off, beside
 // the send itself and as `tarvik-rc apply` with kernel-filter off beside keep. The testbed answers every ioctl
 // over umockdev's socket, so its figures are upper bounds of what the kernel takes.
-//   inspect_bench TARVIK_RC [runs]
+//   layers_bench TARVIK_RC [runs]
 #include <fcntl.h>
 #include <linux/input.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "cli/inspect_json.h"
+#include "cli/layers_json.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "cli/inspect_command.h"
+#include "cli/layers_command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +14,8 @@
 #include "cli/adapter_choice.h"
 #include "cli/error_line.h"
 #include "cli/game_layers.h"
-#include "cli/inspect_json.h"
-#include "cli/inspect_view.h"
+#include "cli/layers_json.h"
+#include "cli/layers_view.h"
 #include "linux/adapter_monitor.h"
 #include "linux/adapter_reader.h"
 #include "linux/config_file.h"
