@@ -28,24 +28,6 @@ namespace {
 
 using design::ProfileButton;
 
-// Default: invert x, buttons from 12 (00 01 0C); Quad: invert y, buttons from 9 (00 02 09).
-void SaveTwoProfiles(const ScratchConfigHome& home) {
-    core::SavedConfig standard;
-    standard.options.options[0] = true;
-    QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), standard), std::string());
-    QVERIFY(!tarvik::LoadProfiles(home.ConfigFile()).error);
-    core::SavedConfig quad;
-    quad.options.options[1] = true;
-    quad.options.firstButtonChannel = 9;
-    QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Quad", quad).error);
-}
-
-core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::string& name) {
-    const tarvik::ProfileList list = tarvik::LoadProfiles(home.ConfigFile());
-    const tarvik::Profile* profile = list.Find(name);
-    return profile ? profile->config.options : core::AdapterOptions{};
-}
-
 QStringList Entries(const QComboBox& selector) {
     QStringList entries;
     for (int index = 0; index < selector.count(); ++index) entries << selector.itemText(index);

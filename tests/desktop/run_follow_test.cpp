@@ -25,23 +25,6 @@ const char* const kAdapterSyspath =
     "/sys/devices/pci0000:00/usb1/1-0/1-0:1.0/"
     "0003:07C0:1110.0000/hidraw/hidraw0";
 
-// Default: invert x, buttons from 12 (00 01 0C), in use; Quad: invert y, buttons from 9 (00 02 09).
-void SaveTwoProfiles(const ScratchConfigHome& home) {
-    core::SavedConfig standard;
-    standard.options.options[0] = true;
-    QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), standard), std::string());
-    core::SavedConfig quad;
-    quad.options.options[1] = true;
-    quad.options.firstButtonChannel = 9;
-    QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Quad", quad).error);
-}
-
-core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::string& name) {
-    const tarvik::ProfileList list = tarvik::LoadProfiles(home.ConfigFile());
-    const tarvik::Profile* profile = list.Find(name);
-    return profile ? profile->config.options : core::AdapterOptions{};
-}
-
 // The next report the run sends: a process that starts or ends (under the sanitizers, on a loaded machine) may take
 // longer to send than the node's quiet time, so it is waited for up to about 9 s.
 std::string RunsReport(Testbed& bed, int number) {

@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTest>
-
 #include <cstdio>
 
+#include "core/saved_config.h"
 #include "desktop/main_window.h"
+#include "linux/config_file.h"
+#include "linux/profile_store.h"
 
 std::string Hex(const std::string& bytes) {
     std::string text;
@@ -55,4 +57,21 @@ std::string Drain(int fd) {
     char chunk[4096];
     for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(got));
     return bytes;
+}
+
+void SaveTwoProfiles(const ScratchConfigHome& home) {
+    core::SavedConfig standard;
+    standard.options.options[0] = true;
+    QCOMPARE(tarvik::SaveConfig(home.ConfigFile(), standard), std::string());
+    QVERIFY(!tarvik::LoadProfiles(home.ConfigFile()).error);
+    core::SavedConfig quad;
+    quad.options.options[1] = true;
+    quad.options.firstButtonChannel = 9;
+    QVERIFY(!tarvik::SaveProfile(home.ConfigFile(), "Quad", quad).error);
+}
+
+core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::string& name) {
+    const tarvik::ProfileList list = tarvik::LoadProfiles(home.ConfigFile());
+    const tarvik::Profile* profile = list.Find(name);
+    return profile ? profile->config.options : core::AdapterOptions{};
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QString>
-
 #include <string>
 
-#include "linux/unique_fd.h"
-
 #include "adapter_descriptors.h"
+#include "core/config_report.h"
 #include "input_reports.h"
+#include "linux/unique_fd.h"
 #include "scratch.h"
 #include "testbed.h"
 
 class MainWindow;
+
+// Two profiles saved: Default, in use (invert x, buttons from 12: 00 01 0C), and Quad (invert y, buttons from 9:
+// 00 02 09).
+void SaveTwoProfiles(const ScratchConfigHome& home);
+// The options the profile of that name holds in the saved files; the design state when there is none.
+core::AdapterOptions ProfileOptions(const ScratchConfigHome& home, const std::string& name);
 
 // Hex of bytes, "00 02 0C", as the reports are named in the tests.
 std::string Hex(const std::string& bytes);
@@ -19,7 +24,6 @@ std::string Hex(const std::string& bytes);
 // What the window wrote to the fake node of hidrawN since the last look, as hex; waits for `reports` reports
 // and then a short quiet while, so that an extra report is seen too.
 std::string Written(Testbed& bed, int number, std::size_t reports);
-
 
 // Whether the nine option controls are enabled, all of them; false when any differs.
 bool OptionsEnabled(const MainWindow& window);
