@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
@@ -274,6 +276,12 @@ private slots:
         QCOMPARE(::chmod("/dev/hidraw0", 0666), 0);
         QCOMPARE(::chmod(Testbed::EventNode(0).c_str(), 0444), 0);
         QCOMPARE(::chmod(Testbed::JsNode(0).c_str(), 0444), 0);
+        // The click's save, half a second later, may fall in the time the user is without access to the nodes: the
+        // configuration's folder is the user's all the same.
+        const std::filesystem::path folder = std::filesystem::path(home.ConfigFile()).parent_path();
+        std::filesystem::create_directories(folder);
+        QCOMPARE(::chmod(folder.parent_path().c_str(), 0777), 0);
+        QCOMPARE(::chmod(folder.c_str(), 0777), 0);
         const QString expected = QStringLiteral(
             "The dead band and smoothing stay on %1: no write access. systemd's rule 70-uaccess.rules gives the "
             "seat's user the event and js nodes of a joystick");
